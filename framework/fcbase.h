@@ -1,0 +1,27 @@
+// The root of every framework class.
+#pragma once
+
+#include <cstdint>
+
+class __FCBase {
+public:
+    __FCBase();
+    // Collections own their elements and destroy them through __FCBase
+    // pointers, so destruction must always reach the most derived class.
+    virtual ~__FCBase();
+
+    virtual const char* ClassName();
+    // Identity test used by searches; the base knows no identity and says yes.
+    virtual bool IsIdentical(__FCBase* other);
+
+    // Caller-owned tag for the caller's own bookkeeping; never interpreted.
+    void* GetUserData() const { return _userdata; }
+    void SetUserData(void* data) { _userdata = data; }
+
+    // Sets (state true) or clears (state false) the bits of mask in *field.
+    void Set16BitFlag(uint16_t* field, uint16_t mask, bool state);
+    void Set32BitFlag(uint32_t* field, uint32_t mask, bool state);
+
+private:
+    void* _userdata;
+};
