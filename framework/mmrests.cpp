@@ -1,0 +1,88 @@
+#include "mmrests.h"
+
+#include <cstring>
+
+#include "hostbinding/lebytes.h"
+
+namespace {
+
+const int kRestEndMeasure = 0x02;
+
+// The raw record 'o','t','8','3' that holds the preference flag in word 0x08.
+const char kFlagRecordC1 = '8';
+const char kFlagRecordC2 = '3';
+const int kFlagRecordWords = 6;
+const int kFlagWord = 0x08;
+
+}  // namespace
+
+FCMultiMeasureRest::FCMultiMeasureRest() { std::memset(_record, 0, sizeof _record); }
+FCMultiMeasureRest::~FCMultiMeasureRest() = default;
+
+const char* FCMultiMeasureRest::ClassName() { return "FCMultiMeasureRest"; }
+uint32_t FCMultiMeasureRest::Tag() { return kTag; }
+int32_t FCMultiMeasureRest::DataSizeLoad() { return kRecordSize; }
+void* FCMultiMeasureRest::Allocate() { return _record; }
+__FCBaseData* FCMultiMeasureRest::CreateObject() { return new FCMultiMeasureRest; }
+
+void FCMultiMeasureRest::CloneMemoryFrom(__FCBaseData* source) {
+    std::memcpy(_record, static_cast<FCMultiMeasureRest*>(source)->_record, kRecordSize);
+    _datablock = _record;
+    _loadedsize = kRecordSize;
+}
+
+bool FCMultiMeasureRest::LoadFirst() {
+    // Item 0 holds no rest; loading it only puts the block where the host's
+    // walk starts.
+    Load(0);
+    return LoadNext();
+}
+
+bool FCMultiMeasureRest::SaveNew() { return false; }
+
+int16_t FCMultiMeasureRest::GetStartMeasure() { return static_cast<int16_t>(GetItemNo()); }
+void FCMultiMeasureRest::SetStartMeasure(int16_t measure) {
+    SetBlockWord(0, static_cast<uint16_t>(measure));
+}
+int16_t FCMultiMeasureRest::GetEndMeasure() const { return le::i16(_record, kRestEndMeasure); }
+void FCMultiMeasureRest::SetEndMeasure(int16_t measure) {
+    le::put16(_record, kRestEndMeasure, static_cast<uint16_t>(measure));
+}
+
+const char* FCMultiMeasureRests::ClassName() { return "FCMultiMeasureRests"; }
+FCMultiMeasureRest* FCMultiMeasureRests::CreateElement() { return new FCMultiMeasureRest; }
+
+FCMultiMeasureRestPrefs::FCMultiMeasureRestPrefs() : _prefsflag(false) {
+    std::memset(_record, 0, sizeof _record);
+}
+FCMultiMeasureRestPrefs::~FCMultiMeasureRestPrefs() = default;
+
+const char* FCMultiMeasureRestPrefs::ClassName() { return "FCMultiMeasureRestPrefs"; }
+uint32_t FCMultiMeasureRestPrefs::Tag() { return kTag; }
+int32_t FCMultiMeasureRestPrefs::DataSizeLoad() { return kRecordSize; }
+void* FCMultiMeasureRestPrefs::Allocate() { return _record; }
+__FCBaseData* FCMultiMeasureRestPrefs::CreateObject() { return new FCMultiMeasureRestPrefs; }
+
+void FCMultiMeasureRestPrefs::CloneMemoryFrom(__FCBaseData* source) {
+    auto* prefs = static_cast<FCMultiMeasureRestPrefs*>(source);
+    std::memcpy(_record, prefs->_record, kRecordSize);
+    _prefsflag = prefs->_prefsflag;
+    _datablock = _record;
+    _loadedsize = kRecordSize;
+}
+
+bool FCMultiMeasureRestPrefs::Load(int16_t item) {
+    if (!__FCPrefsBase::Load(item)) return false;
+    int16_t flags[kFlagRecordWords] = {};
+    if (!_LoadPrefsInci(kFlagRecordC1, kFlagRecordC2, flags)) return false;
+    _prefsflag = le::u16(flags, kFlagWord) != 0;
+    return true;
+}
+
+bool FCMultiMeasureRestPrefs::Save() {
+    if (!__FCPrefsBase::Save()) return false;
+    int16_t flags[kFlagRecordWords] = {};
+    if (!_LoadPrefsInci(kFlagRecordC1, kFlagRecordC2, flags)) return false;
+    le::put16(flags, kFlagWord, _prefsflag ? 1 : 0);
+    return _SavePrefsInci(kFlagRecordC1, kFlagRecordC2, flags);
+}
