@@ -1,0 +1,411 @@
+#include "hostbinding/prefmaps.h"
+
+#include <cstddef>
+
+namespace {
+
+// A transcription check the compiler runs: the fields cover the structure
+// exactly once, and every field reads words inside the raw record.
+template <size_t N>
+constexpr bool isCompleteMap(const PREFERENCE_LOCATION_MAPRECORD (&map)[N], int size) {
+    if (N > static_cast<size_t>(PREF_MAP_MAX_ENTRIES)) return false;
+    int covered = 0;
+    for (const PREFERENCE_LOCATION_MAPRECORD& entry : map) {
+        const int words = entry.width == 4 ? 2 : 1;
+        if (entry.done != 0 || entry.wordIndex < 0 || entry.wordIndex + words > 6) return false;
+        if (entry.structOffset < 0 || entry.structOffset + entry.width > size) return false;
+        for (const PREFERENCE_LOCATION_MAPRECORD& other : map) {
+            const bool overlaps = &other != &entry &&
+                                  other.structOffset < entry.structOffset + entry.width &&
+                                  entry.structOffset < other.structOffset + other.width;
+            if (overlaps) return false;
+        }
+        covered += entry.width;
+    }
+    return covered == size;
+}
+
+constexpr PREFERENCE_LOCATION_MAPRECORD EDTPageFormatPrefsScore_MAP_ARRAY[] = {
+    {0, '1', '4', 0, 0, 0, 0, 4, MAPCONV_HIGHLOW},
+    {0, '1', '5', 0, 0, 4, 2, 4, MAPCONV_HIGHLOW},
+    {0, '3', '9', 0, 0, 8, 2, 2, MAPCONV_NONE},
+    {0, '1', '6', 0, 0, 10, 0, 2, MAPCONV_NONE},
+    {0, '1', '6', 0, 0, 12, 1, 2, MAPCONV_NONE},
+    {0, '1', '6', 0, 0, 14, 2, 2, MAPCONV_NONE},
+    {0, '1', '6', 0, 0, 16, 3, 2, MAPCONV_NONE},
+    {0, '0', '2', 0, 0, 18, 0, 2, MAPCONV_NONE},
+    {0, '0', '2', 0, 0, 20, 1, 2, MAPCONV_NONE},
+    {0, '0', '2', 0, 0, 22, 2, 2, MAPCONV_NONE},
+    {0, '0', '2', 0, 0, 24, 3, 2, MAPCONV_NONE},
+    {0, '1', '7', 0, 0, 26, 0, 2, MAPCONV_NONE},
+    {0, '1', '7', 0, 0, 28, 1, 2, MAPCONV_NONE},
+    {0, '1', '7', 0, 0, 30, 3, 2, MAPCONV_NONE},
+    {0, '1', '7', 0, 0, 32, 2, 2, MAPCONV_NONE},
+    {0, '0', '1', 0, 0, 34, 4, 2, MAPCONV_NONE},
+    {0, '0', '2', 0, 0, 36, 4, 2, MAPCONV_NONE},
+    {0, '1', '3', 0, 0, 38, 5, 2, MAPCONV_NONE},
+    {0, '1', '3', 0, 0, 40, 4, 2, MAPCONV_NONE},
+    {0, '0', '2', 0, 0, 42, 5, 2, MAPCONV_NONE},
+    {0, '0', '3', 0, 0, 44, 0, 2, MAPCONV_NONE},
+    {0, '0', '3', 0, 0, 46, 1, 2, MAPCONV_NONE},
+};
+static_assert(isCompleteMap(EDTPageFormatPrefsScore_MAP_ARRAY, 48), "EDTPageFormatPrefsScore_MAP_ARRAY");
+
+constexpr PREFERENCE_LOCATION_MAPRECORD EDTExtractPrefs_MAP_ARRAY[] = {
+    {0, '7', '7', 0, 4, 0, 1, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 4, 2, 2, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 4, 4, 3, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 4, 6, 4, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 4, 8, 5, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 5, 10, 0, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 5, 12, 1, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 5, 14, 2, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 5, 16, 3, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 5, 18, 4, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 5, 20, 5, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 6, 22, 0, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 6, 24, 1, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 6, 26, 2, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 6, 28, 3, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 6, 30, 4, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 6, 32, 5, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 7, 34, 0, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 7, 36, 1, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 7, 38, 2, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 7, 40, 3, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 7, 46, 4, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 7, 48, 5, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 8, 42, 0, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 8, 44, 1, 2, MAPCONV_NONE},
+};
+static_assert(isCompleteMap(EDTExtractPrefs_MAP_ARRAY, 50), "EDTExtractPrefs_MAP_ARRAY");
+
+constexpr PREFERENCE_LOCATION_MAPRECORD EDTPlaybackPrefs_MAP_ARRAY[] = {
+    {0, '1', '3', 0, 0, 0, 1, 2, MAPCONV_NONE},
+    {0, '3', '9', 0, 0, 2, 3, 2, MAPCONV_NONE},
+    {0, '3', '6', 0, 0, 4, 0, 2, MAPCONV_NONE},
+    {0, '3', '6', 0, 0, 6, 5, 2, MAPCONV_NONE},
+    {0, '3', '7', 0, 0, 8, 0, 2, MAPCONV_NONE},
+    {0, '3', '7', 0, 0, 10, 1, 2, MAPCONV_NONE},
+    {0, '3', '7', 0, 0, 12, 2, 2, MAPCONV_NONE},
+};
+static_assert(isCompleteMap(EDTPlaybackPrefs_MAP_ARRAY, 14), "EDTPlaybackPrefs_MAP_ARRAY");
+
+constexpr PREFERENCE_LOCATION_MAPRECORD EDTSmartShapePrefs_MAP_ARRAY[] = {
+    {0, '9', '2', 0, 0, 0, 0, 2, MAPCONV_NONE},
+    {0, '9', '2', 0, 0, 2, 1, 2, MAPCONV_NONE},
+    {0, '9', '2', 0, 0, 4, 2, 2, MAPCONV_NONE},
+    {0, '9', '2', 0, 0, 6, 3, 2, MAPCONV_NONE},
+    {0, 'F', 'I', 11, 0, 8, 0, 2, MAPCONV_NONE},
+    {0, 'F', 'I', 11, 0, 10, 1, 2, MAPCONV_NONE},
+    {0, 'F', 'I', 12, 0, 12, 4, 2, MAPCONV_NONE},
+    {0, 'F', 'I', 11, 0, 14, 4, 2, MAPCONV_NONE},
+    {0, 'F', 'I', 12, 0, 16, 0, 4, MAPCONV_HIGHLOW},
+    {0, 'F', 'I', 12, 0, 20, 2, 4, MAPCONV_HIGHLOW},
+    {0, 'F', 'I', 11, 0, 24, 2, 2, MAPCONV_NONE},
+    {0, 'F', 'I', 11, 0, 26, 5, 2, MAPCONV_NONE},
+    {0, '1', '2', 0, 0, 28, 5, 2, MAPCONV_LOWBYTE},
+    {0, '1', '1', 0, 0, 30, 5, 2, MAPCONV_LOWBYTE},
+    {0, '6', '9', 0, 0, 32, 4, 2, MAPCONV_LOWBYTE},
+    {0, '6', '9', 0, 0, 34, 5, 2, MAPCONV_LOWBYTE},
+    {0, '6', '9', 0, 0, 36, 2, 2, MAPCONV_LOWBYTE},
+    {0, '6', '9', 0, 0, 38, 3, 2, MAPCONV_LOWBYTE},
+    {0, '5', '1', 0, 0, 40, 5, 2, MAPCONV_NONE},
+    {0, '5', '3', 0, 0, 42, 5, 2, MAPCONV_NONE},
+    {0, '5', '1', 0, 0, 44, 4, 2, MAPCONV_NONE},
+    {0, '5', '3', 0, 0, 46, 4, 2, MAPCONV_NONE},
+    {0, '5', '0', 0, 0, 48, 4, 2, MAPCONV_NONE},
+    {0, '5', '3', 0, 1, 50, 0, 2, MAPCONV_NONE},
+    {0, '5', '3', 0, 1, 52, 1, 2, MAPCONV_NONE},
+    {0, '5', '3', 0, 1, 54, 2, 2, MAPCONV_NONE},
+    {0, '5', '3', 0, 1, 56, 3, 2, MAPCONV_NONE},
+    {0, '5', '1', 0, 0, 58, 0, 4, MAPCONV_HIGHLOW},
+    {0, '5', '1', 0, 0, 62, 2, 4, MAPCONV_HIGHLOW},
+    {0, '5', '3', 0, 0, 66, 2, 2, MAPCONV_NONE},
+    {0, '5', '3', 0, 0, 68, 0, 2, MAPCONV_NONE},
+    {0, '5', '3', 0, 0, 70, 1, 2, MAPCONV_NONE},
+    {0, '9', '3', 0, 0, 72, 0, 4, MAPCONV_HIGHLOW},
+    {0, '5', '3', 0, 0, 76, 3, 2, MAPCONV_NONE},
+    {0, '5', '0', 0, 0, 78, 5, 2, MAPCONV_NONE},
+    {0, '5', '0', 0, 0, 80, 0, 2, MAPCONV_NONE},
+    {0, '5', '0', 0, 0, 82, 1, 2, MAPCONV_NONE},
+    {0, '5', '0', 0, 0, 84, 2, 2, MAPCONV_NONE},
+    {0, '5', '0', 0, 0, 86, 3, 2, MAPCONV_NONE},
+    {0, '9', '7', 0, 1, 88, 0, 2, MAPCONV_NONE},
+    {0, '9', '7', 0, 1, 90, 1, 2, MAPCONV_NONE},
+    {0, '9', '7', 0, 1, 92, 2, 2, MAPCONV_NONE},
+    {0, '9', '7', 0, 1, 94, 3, 2, MAPCONV_NONE},
+};
+static_assert(isCompleteMap(EDTSmartShapePrefs_MAP_ARRAY, 96), "EDTSmartShapePrefs_MAP_ARRAY");
+
+constexpr PREFERENCE_LOCATION_MAPRECORD EDTPianoBracePrefs_MAP_ARRAY[] = {
+    {0, '6', '5', 0, 0, 0, 2, 4, MAPCONV_HIGHLOW},
+    {0, '6', '0', 0, 0, 4, 2, 4, MAPCONV_HIGHLOW},
+    {0, '6', '5', 0, 0, 8, 4, 4, MAPCONV_HIGHLOW},
+    {0, '6', '0', 0, 0, 12, 4, 4, MAPCONV_HIGHLOW},
+    {0, '6', '1', 0, 0, 16, 0, 4, MAPCONV_HIGHLOW},
+    {0, '6', '1', 0, 0, 20, 2, 4, MAPCONV_HIGHLOW},
+    {0, '6', '1', 0, 0, 24, 4, 4, MAPCONV_HIGHLOW},
+    {0, '6', '0', 0, 0, 28, 0, 4, MAPCONV_HIGHLOW},
+    {0, '6', '4', 0, 0, 32, 2, 4, MAPCONV_HIGHLOW},
+    {0, '4', '5', 0, 0, 36, 2, 4, MAPCONV_HIGHLOW},
+    {0, '4', '5', 0, 0, 40, 4, 4, MAPCONV_HIGHLOW},
+};
+static_assert(isCompleteMap(EDTPianoBracePrefs_MAP_ARRAY, 44), "EDTPianoBracePrefs_MAP_ARRAY");
+
+constexpr PREFERENCE_LOCATION_MAPRECORD EDTRepeatPrefs_MAP_ARRAY[] = {
+    {0, '7', '0', 0, 0, 0, 0, 2, MAPCONV_NONE},
+    {0, '7', '0', 0, 0, 2, 1, 2, MAPCONV_NONE},
+    {0, '7', '0', 0, 0, 4, 2, 2, MAPCONV_NONE},
+    {0, '7', '0', 0, 0, 6, 3, 2, MAPCONV_NONE},
+    {0, '7', '0', 0, 0, 8, 4, 2, MAPCONV_NONE},
+    {0, '7', '0', 0, 0, 10, 5, 2, MAPCONV_NONE},
+    {0, '7', '1', 0, 0, 12, 0, 2, MAPCONV_NONE},
+    {0, '7', '1', 0, 0, 14, 1, 2, MAPCONV_NONE},
+    {0, '7', '1', 0, 0, 16, 2, 2, MAPCONV_NONE},
+    {0, '7', '1', 0, 0, 18, 3, 2, MAPCONV_NONE},
+    {0, '7', '1', 0, 0, 20, 4, 2, MAPCONV_NONE},
+    {0, '7', '1', 0, 0, 22, 5, 2, MAPCONV_NONE},
+    {0, '0', '5', 0, 0, 24, 3, 2, MAPCONV_NONE},
+    {0, '7', '2', 0, 0, 26, 0, 2, MAPCONV_NONE},
+    {0, '7', '6', 0, 0, 28, 2, 2, MAPCONV_NONE},
+    {0, '7', '2', 0, 0, 30, 1, 2, MAPCONV_NONE},
+    {0, '7', '2', 0, 0, 32, 2, 2, MAPCONV_NONE},
+    {0, '7', '2', 0, 0, 34, 3, 2, MAPCONV_NONE},
+    {0, '7', '2', 0, 0, 36, 4, 2, MAPCONV_NONE},
+    {0, '7', '2', 0, 0, 38, 5, 2, MAPCONV_NONE},
+};
+static_assert(isCompleteMap(EDTRepeatPrefs_MAP_ARRAY, 40), "EDTRepeatPrefs_MAP_ARRAY");
+
+constexpr PREFERENCE_LOCATION_MAPRECORD EDTMiscDocPrefs_MAP_ARRAY[] = {
+    {0, '3', '6', 0, 0, 0, 4, 2, MAPCONV_NONE},
+    {0, '0', '3', 0, 0, 2, 4, 2, MAPCONV_NONE},
+    {0, '0', '3', 0, 0, 4, 5, 2, MAPCONV_NONE},
+    {0, '0', '9', 0, 0, 6, 5, 2, MAPCONV_NONE},
+    {0, '3', '6', 0, 0, 8, 2, 2, MAPCONV_NONE},
+    {0, '3', '6', 0, 0, 10, 3, 2, MAPCONV_NONE},
+    {0, '3', '6', 0, 0, 12, 1, 2, MAPCONV_INVERTED},
+    {0, '4', '1', 0, 0, 14, 0, 2, MAPCONV_NONE},
+    {0, '4', '1', 0, 0, 16, 1, 2, MAPCONV_NONE},
+    {0, '2', '0', 0, 0, 18, 0, 2, MAPCONV_NONE},
+    {0, '2', '7', 0, 0, 20, 1, 2, MAPCONV_NONE},
+    {0, '0', '1', 0, 0, 22, 0, 2, MAPCONV_NONE},
+    {0, '1', '3', 0, 0, 24, 2, 2, MAPCONV_NONE},
+    {0, '1', '5', 0, 0, 26, 4, 2, MAPCONV_NONE},
+    {0, '2', '7', 0, 0, 28, 0, 2, MAPCONV_NONE},
+    {0, '2', '7', 0, 0, 30, 4, 2, MAPCONV_NONE},
+    {0, '4', '4', 0, 0, 32, 4, 2, MAPCONV_NONE},
+    {0, '2', '7', 0, 0, 34, 2, 2, MAPCONV_NONE},
+    {0, '1', '2', 0, 0, 36, 2, 2, MAPCONV_NONE},
+    {0, '1', '2', 0, 0, 38, 3, 2, MAPCONV_NONE},
+    {0, '1', '2', 0, 0, 40, 1, 2, MAPCONV_NONE},
+    {0, '4', '1', 0, 2, 42, 1, 2, MAPCONV_NONE},
+    {0, '2', '3', 0, 0, 44, 1, 2, MAPCONV_NONE},
+    {0, '1', '9', 0, 0, 46, 2, 2, MAPCONV_NONE},
+    {0, '1', '9', 0, 0, 48, 3, 2, MAPCONV_NONE},
+    {0, '3', '1', 0, 0, 50, 5, 2, MAPCONV_NONE},
+    {0, '1', '9', 0, 0, 52, 4, 2, MAPCONV_LOWBYTE},
+    {0, '1', '9', 0, 0, 54, 5, 2, MAPCONV_LOWBYTE},
+    {0, '4', '4', 0, 0, 56, 3, 2, MAPCONV_NONE},
+    {0, '0', '5', 0, 0, 58, 4, 2, MAPCONV_NONE},
+    {0, '0', '5', 0, 0, 60, 5, 2, MAPCONV_NONE},
+    {0, '1', '3', 0, 0, 62, 0, 2, MAPCONV_NONE},
+    {0, '4', '1', 0, 0, 64, 5, 2, MAPCONV_NONE},
+    {0, '1', '2', 0, 0, 66, 4, 2, MAPCONV_NONE},
+    {0, '0', '1', 0, 0, 68, 1, 2, MAPCONV_NONE},
+    {0, '9', '3', 0, 0, 70, 4, 2, MAPCONV_NONE},
+    {0, '7', '6', 0, 0, 72, 4, 2, MAPCONV_NONE},
+    {0, '9', '3', 0, 0, 74, 2, 2, MAPCONV_NONE},
+    {0, '7', '6', 0, 0, 76, 3, 2, MAPCONV_NONE},
+    {0, '1', '7', 0, 0, 78, 5, 2, MAPCONV_NONE},
+    {0, '2', '3', 0, 0, 80, 4, 2, MAPCONV_NONE},
+    {0, '1', '6', 0, 0, 82, 5, 2, MAPCONV_NONE},
+    {0, '6', '2', 0, 0, 84, 0, 4, MAPCONV_HIGHLOW},
+    {0, '6', '2', 0, 0, 88, 2, 4, MAPCONV_HIGHLOW},
+    {0, '4', '1', 0, 2, 92, 0, 2, MAPCONV_NONE},
+    {0, '4', '1', 0, 0, 94, 2, 2, MAPCONV_NONE},
+    {0, '4', '1', 0, 1, 96, 3, 4, MAPCONV_HIGHLOW},
+    {0, '7', '6', 0, 0, 100, 5, 2, MAPCONV_NONE},
+    {0, 'F', 'I', 10, 0, 102, 2, 2, MAPCONV_NONE},
+};
+static_assert(isCompleteMap(EDTMiscDocPrefs_MAP_ARRAY, 104), "EDTMiscDocPrefs_MAP_ARRAY");
+
+constexpr PREFERENCE_LOCATION_MAPRECORD EDTSizePrefs_MAP_ARRAY[] = {
+    {0, '6', '7', 0, 0, 0, 2, 2, MAPCONV_NONE},
+    {0, '5', '8', 0, 0, 2, 4, 2, MAPCONV_NONE},
+    {0, '6', '8', 0, 0, 4, 2, 4, MAPCONV_HIGHLOW},
+    {0, '6', '2', 0, 0, 8, 4, 4, MAPCONV_HIGHLOW},
+    {0, '0', '3', 0, 0, 12, 3, 2, MAPCONV_NONE},
+    {0, '2', '3', 0, 0, 14, 0, 2, MAPCONV_NONE},
+    {0, '1', '4', 0, 0, 16, 2, 2, MAPCONV_NONE},
+    {0, '6', '4', 0, 0, 18, 1, 2, MAPCONV_NONE},
+    {0, '2', '7', 0, 0, 20, 3, 2, MAPCONV_NONE},
+    {0, '5', '8', 0, 0, 22, 5, 2, MAPCONV_NONE},
+    {0, '5', '9', 0, 0, 24, 0, 2, MAPCONV_NONE},
+    {0, '5', '9', 0, 0, 26, 1, 2, MAPCONV_NONE},
+    {0, '0', '1', 0, 0, 28, 2, 2, MAPCONV_NONE},
+    {0, '5', '9', 0, 0, 30, 2, 2, MAPCONV_NONE},
+    {0, '0', '1', 0, 0, 32, 3, 2, MAPCONV_NONE},
+    {0, '9', '7', 0, 0, 34, 0, 4, MAPCONV_HIGHLOW},
+    {0, '2', '0', 0, 0, 38, 4, 2, MAPCONV_NONE},
+    {0, '2', '0', 0, 0, 40, 5, 2, MAPCONV_NONE},
+    {0, '0', '3', 0, 0, 42, 2, 2, MAPCONV_NONE},
+    {0, '2', '1', 0, 0, 44, 2, 2, MAPCONV_NONE},
+    {0, '6', '4', 0, 0, 46, 5, 2, MAPCONV_NONE},
+    {0, '9', '7', 0, 0, 48, 2, 4, MAPCONV_HIGHLOW},
+    {0, '6', '9', 0, 0, 52, 0, 2, MAPCONV_NONE},
+};
+static_assert(isCompleteMap(EDTSizePrefs_MAP_ARRAY, 54), "EDTSizePrefs_MAP_ARRAY");
+
+constexpr PREFERENCE_LOCATION_MAPRECORD EDTDistancePrefs_MAP_ARRAY[] = {
+    {0, '2', '1', 0, 0, 0, 3, 2, MAPCONV_NONE},
+    {0, '2', '1', 0, 0, 2, 5, 2, MAPCONV_NONE},
+    {0, '5', '9', 0, 0, 4, 3, 2, MAPCONV_NONE},
+    {0, '5', '9', 0, 0, 6, 4, 2, MAPCONV_NONE},
+    {0, '2', '2', 0, 0, 8, 1, 2, MAPCONV_NONE},
+    {0, '2', '2', 0, 0, 10, 2, 2, MAPCONV_NONE},
+    {0, '2', '2', 0, 0, 12, 3, 2, MAPCONV_NONE},
+    {0, '6', '7', 0, 0, 14, 3, 2, MAPCONV_NONE},
+    {0, '6', '7', 0, 0, 16, 4, 2, MAPCONV_NONE},
+    {0, '6', '8', 0, 0, 18, 4, 4, MAPCONV_HIGHLOW},
+    {0, '2', '0', 0, 0, 22, 1, 2, MAPCONV_NONE},
+    {0, '2', '0', 0, 0, 24, 2, 2, MAPCONV_NONE},
+    {0, '1', '3', 0, 0, 26, 3, 2, MAPCONV_NONE},
+    {0, '1', '9', 0, 0, 28, 0, 2, MAPCONV_NONE},
+    {0, '1', '9', 0, 0, 30, 1, 2, MAPCONV_NONE},
+    {0, '6', '8', 0, 0, 32, 0, 2, MAPCONV_NONE},
+    {0, '2', '1', 0, 0, 34, 1, 2, MAPCONV_NONE},
+    {0, '6', '8', 0, 0, 36, 1, 2, MAPCONV_NONE},
+    {0, '2', '1', 0, 0, 38, 0, 2, MAPCONV_NONE},
+    {0, '2', '7', 0, 0, 40, 5, 2, MAPCONV_NONE},
+    {0, '1', '8', 0, 0, 42, 0, 2, MAPCONV_NONE},
+    {0, '1', '8', 0, 0, 44, 2, 2, MAPCONV_NONE},
+    {0, '1', '8', 0, 0, 46, 1, 2, MAPCONV_NONE},
+    {0, '2', '1', 0, 0, 48, 4, 2, MAPCONV_NONE},
+    {0, '3', '9', 0, 0, 50, 0, 2, MAPCONV_NONE},
+    {0, '3', '9', 0, 0, 52, 1, 2, MAPCONV_NONE},
+    {0, '6', '5', 0, 0, 54, 0, 4, MAPCONV_HIGHLOW},
+    {0, '6', '7', 0, 0, 58, 1, 2, MAPCONV_NONE},
+    {0, '1', '8', 0, 0, 60, 5, 2, MAPCONV_NONE},
+    {0, '6', '7', 0, 0, 62, 0, 2, MAPCONV_NONE},
+    {0, '1', '8', 0, 0, 64, 3, 2, MAPCONV_NONE},
+    {0, '1', '8', 0, 0, 66, 4, 2, MAPCONV_NONE},
+    {0, '1', '4', 0, 0, 68, 4, 2, MAPCONV_NONE},
+    {0, '1', '4', 0, 0, 70, 5, 2, MAPCONV_NONE},
+    {0, '0', '1', 0, 0, 74, 5, 2, MAPCONV_NONE},
+    {0, '7', '7', 0, 4, 72, 0, 2, MAPCONV_NONE},
+};
+static_assert(isCompleteMap(EDTDistancePrefs_MAP_ARRAY, 76), "EDTDistancePrefs_MAP_ARRAY");
+
+template <size_t N>
+constexpr uint16_t structSizeOf(const PREFERENCE_LOCATION_MAPRECORD (&map)[N]) {
+    int size = 0;
+    for (const PREFERENCE_LOCATION_MAPRECORD& entry : map) size += entry.width == 4 ? 4 : 2;
+    return static_cast<uint16_t>(size);
+}
+
+template <size_t N>
+constexpr PrefFieldMap fieldMap(const PREFERENCE_LOCATION_MAPRECORD (&map)[N]) {
+    return {map, static_cast<int16_t>(N), structSizeOf(map)};
+}
+
+struct FieldMapByTag {
+    uint32_t tag;
+    bool itemZeroOnly;
+    PrefFieldMap map;
+};
+
+const FieldMapByTag fieldMaps[] = {
+    {0x70665046, true, fieldMap(EDTPageFormatPrefsScore_MAP_ARRAY)},
+    {0x70664558, false, fieldMap(EDTExtractPrefs_MAP_ARRAY)},
+    {0x7066504C, false, fieldMap(EDTPlaybackPrefs_MAP_ARRAY)},
+    {0x70665353, false, fieldMap(EDTSmartShapePrefs_MAP_ARRAY)},
+    {0x70665042, false, fieldMap(EDTPianoBracePrefs_MAP_ARRAY)},
+    {0x70665250, false, fieldMap(EDTRepeatPrefs_MAP_ARRAY)},
+    {0x70664D53, false, fieldMap(EDTMiscDocPrefs_MAP_ARRAY)},
+    {0x70665349, false, fieldMap(EDTSizePrefs_MAP_ARRAY)},
+    {0x70664450, false, fieldMap(EDTDistancePrefs_MAP_ARRAY)},
+};
+
+// A run serves the item numbers lowItem to highItem; runs kept per item
+// start at incidence item - 1, the others at incidence 0.
+struct RunByTag {
+    uint32_t tag;
+    uint16_t lowItem;
+    uint16_t highItem;
+    uint32_t rawTag;
+    int16_t count;
+    bool incidencePerItem;
+};
+
+const uint16_t anyItem = 0xFFFF;
+
+const RunByTag recordRuns[] = {
+    {0x70665046, 1, 1, 0x6F743737, 4, false},
+    {0x70664764, 0, anyItem, 0x6F743830, 1, false},
+    {0x70664747, 0, anyItem, 0x6F743838, 11, false},
+    {0x70664762, 1, 4, 0x6F743938, 1, true},
+    {0x70664744, 0, anyItem, 0x6F743739, 1, false},
+    {0x70664773, 1, 1, 0x6F743931, 1, false},
+    {0x70664D4D, 0, anyItem, 0x6F743235, 2, false},
+    {0x70664E44, 0, anyItem, 0x6F743034, 1, false},
+    {0x70664E64, 0, anyItem, 0x6F743636, 1, false},
+    {0x70665443, 0, anyItem, 0x6F743836, 5, false},
+    {0x7066534E, 1, 128, 0x6F743430, 1, true},
+    {0x70665350, 0, anyItem, 0x6F743934, 3, false},
+    {0x7066536C, 1, 15, 0x6F743236, 1, true},
+    {0x70665458, 0, anyItem, 0x6F743738, 8, false},
+    {0x70665470, 0, anyItem, 0x6F743835, 4, false},
+    {0x70665473, 1, 9, 0x6F743930, 1, true},
+    {0x70665343, 0, anyItem, 0x6F743532, 2, false},
+    {0x70665449, 0, anyItem, 0x6F743834, 4, false},
+};
+
+}  // namespace
+
+const PrefFieldMap* mapPrefStruct(uint32_t tag, uint16_t itemNumber) {
+    for (const FieldMapByTag& entry : fieldMaps) {
+        if (entry.tag == tag && (!entry.itemZeroOnly || itemNumber == 0)) {
+            return &entry.map;
+        }
+    }
+    return nullptr;
+}
+
+PrefRecordRun mapPrefTag(uint32_t tag, uint16_t itemNumber) {
+    for (const RunByTag& run : recordRuns) {
+        if (run.tag == tag && itemNumber >= run.lowItem && itemNumber <= run.highItem) {
+            const int16_t first = run.incidencePerItem ? static_cast<int16_t>(itemNumber - 1) : 0;
+            return {run.rawTag, run.count, first};
+        }
+    }
+    return {0, 0, 0};
+}
+
+int32_t makePrefsFourbyte(uint16_t a, uint16_t b, uint32_t conversion) {
+    switch (conversion) {
+        case MAPCONV_HIGHLOW:
+            return static_cast<int32_t>((static_cast<uint32_t>(a) << 16) | b);
+        case MAPCONV_LOWHIGH:
+            return static_cast<int32_t>((static_cast<uint32_t>(b) << 16) | a);
+        default:
+            return 0;
+    }
+}
+
+void makePrefsTwobytes(int32_t value, uint16_t* a, uint16_t* b, uint32_t conversion) {
+    const uint16_t high = static_cast<uint16_t>(static_cast<uint32_t>(value) >> 16);
+    const uint16_t low = static_cast<uint16_t>(value);
+    switch (conversion) {
+        case MAPCONV_HIGHLOW:
+            *a = high;
+            *b = low;
+            break;
+        case MAPCONV_LOWHIGH:
+            *a = low;
+            *b = high;
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,66 @@
+// Where the host keeps the framework's preference structures.
+//
+// The framework asks for preferences by tags 'p','f',c1,c2. The host has no
+// such records: it keeps raw preference records of six 16-bit words under
+// tags 'o','t',c1,c2, normally at item number -2. A preference tag is served
+// either by a field map, which gathers a structure field by field from words
+// of several raw records, or by a record run, a row of whole raw records.
+#pragma once
+
+#include <cstdint>
+
+// The 12-byte raw preference record and the item number it usually lives at.
+constexpr uint32_t RAW_PREF_RECORD_SIZE = 12;
+constexpr uint16_t RAW_PREF_ITEM = 0xFFFE;
+
+constexpr uint32_t rawPrefTag(uint8_t c1, uint8_t c2) {
+    return 0x6F740000u + static_cast<uint32_t>(c1) * 256u + c2;
+}
+
+// How a structure field is made from raw record words.
+enum MAP_ARRAY_CONVERSION : uint32_t {
+    MAPCONV_NONE = 0,      // width 2: the word itself; width 4: 0, never written back
+    MAPCONV_HIGHLOW = 1,   // width 4: the named word is the high half, the next the low half
+    MAPCONV_LOWHIGH = 2,   // width 4: the named word is the low half, the next the high half
+    MAPCONV_INVERTED = 3,  // width 2: 1 when the word is 0, else 0 (both directions)
+    MAPCONV_LOWBYTE = 4,   // width 2: the word's low byte; saved sign-extended
+};
+
+// One structure field and the raw record word(s) that hold it.
+struct PREFERENCE_LOCATION_MAPRECORD {
+    uint16_t done;         // work mark of one load or save; 0 in the stored tables
+    uint8_t c1;            // raw record tag 'o','t',c1,c2
+    uint8_t c2;
+    int16_t itemNumber;    // 0 stands for RAW_PREF_ITEM
+    int16_t incidence;
+    int16_t structOffset;  // byte offset of the field in the structure
+    int16_t wordIndex;     // 0 to 5
+    int16_t width;         // 4, else 2
+    uint32_t conversion;   // a MAP_ARRAY_CONVERSION
+};
+
+// The most entries any field map has.
+constexpr int16_t PREF_MAP_MAX_ENTRIES = 49;
+
+struct PrefFieldMap {
+    const PREFERENCE_LOCATION_MAPRECORD* entries;
+    int16_t count;
+    uint16_t structSize;  // the sum of the entry widths
+};
+
+// The field map serving `tag` at `itemNumber`, or null.
+const PrefFieldMap* mapPrefStruct(uint32_t tag, uint16_t itemNumber);
+
+// `count` raw records of rawTag at RAW_PREF_ITEM, incidences firstIncidence onwards.
+struct PrefRecordRun {
+    uint32_t rawTag;  // 0 when the tag is not served by a run; then all fields are 0
+    int16_t count;
+    int16_t firstIncidence;
+};
+
+PrefRecordRun mapPrefTag(uint32_t tag, uint16_t itemNumber);
+
+// The 32-bit field held by words a and b under conversion 1 or 2; 0 for any other.
+int32_t makePrefsFourbyte(uint16_t a, uint16_t b, uint32_t conversion);
+// Splits value into *a and *b under conversion 1 or 2; stores nothing for any other.
+void makePrefsTwobytes(int32_t value, uint16_t* a, uint16_t* b, uint32_t conversion);

@@ -1,0 +1,110 @@
+// The record functions: every host record the framework reads or writes
+// passes through here, to have its version fitted to the record size, to get
+// around three host quirks on loading, and to have preference tags served
+// from raw preference records.
+#include <algorithm>
+#include <cstring>
+
+#include "hostbinding/hostexport.h"
+#include "hostbinding/hostfunctions.h"
+#include "hostbinding/hostversion.h"
+#include "hostbinding/lebytes.h"
+#include "hostbinding/prefmapping.h"
+#include "hostbinding/recordversion.h"
+
+namespace {
+
+// Records that the host may report as missing although it filled them in.
+const uint32_t TAG_48_BYTE_RECORD = 0x4F044958;
+const uint32_t TAG_108_BYTE_RECORD = 0x4F096649;
+// A 66-byte record the host lacks in documents that keep only its 12-byte
+// 'otSD' stand-in; the stand-in's presence counts as an all-zero record.
+const uint32_t TAG_SOSD = 0x534F5344;
+const uint32_t TAG_SOSD_STAND_IN = 0x6F745344;
+const uint32_t SOSD_SIZE = 66;
+
+// Before this version a save of a preference tag goes to the host as it is.
+const uint32_t LAST_UNMAPPED_SAVE_VERSION = 0x07FFFFFF;
+
+bool anyNonzero(const void* data, uint32_t count) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    return std::any_of(bytes, bytes + count, [](uint8_t b) { return b != 0; });
+}
+
+int16_t loadFromStandIn(const void* block, void* data, uint32_t* size, uint32_t capacity) {
+    uint8_t standInBlock[8] = {};
+    if (block != nullptr) std::memcpy(standInBlock, block, sizeof standInBlock);
+    le::put16(standInBlock, 2, 0);
+    uint8_t standIn[12] = {};
+    uint32_t standInCapacity = sizeof standIn;
+    if (FX_LoadEData(TAG_SOSD_STAND_IN, standInBlock, standIn, &standInCapacity,
+                     FRAMEWORK_VERSION) == 0) {
+        return 0;
+    }
+    if (data == nullptr) {
+        *size = SOSD_SIZE;
+    } else {
+        std::memset(data, 0, std::min(capacity, SOSD_SIZE));
+    }
+    return 1;
+}
+
+}  // namespace
+
+int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
+    auto host = KX_HOST(FX_LoadEData);
+    uint32_t noSize = 0;
+    uint32_t* sizeIn = size != nullptr ? size : &noSize;
+    const uint32_t capacity = *sizeIn;
+    uint32_t version = ver;
+    HandleEnigmaVersion(tag, capacity, &version);
+    if (host == nullptr) return 0;
+
+    if (data != nullptr && (tag == TAG_48_BYTE_RECORD || tag == TAG_108_BYTE_RECORD)) {
+        // The host's failure is believed only when it left the cleared bytes
+        // alone. Only bytes inside the caller's capacity are cleared and read.
+        const uint32_t recordSize = tag == TAG_48_BYTE_RECORD ? 48 : 108;
+        const uint32_t prefix = std::min(recordSize, capacity);
+        std::memset(data, 0, prefix);
+        if (host(tag, block, data, size, version) == 0) return anyNonzero(data, prefix) ? 1 : 0;
+    } else if (tag == TAG_SOSD) {
+        if (host(tag, block, data, size, version) == 0) {
+            return loadFromStandIn(block, data, sizeIn, capacity);
+        }
+    }
+    if (std::optional<int16_t> served = LoadMappedPrefs(tag, block, data, sizeIn)) return *served;
+    return host(tag, block, data, size, version);
+}
+
+int16_t FX_SaveEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
+    auto host = KX_HOST(FX_SaveEData);
+    uint32_t version = ver;
+    HandleEnigmaVersion(tag, size, &version);
+    if (host == nullptr) return 0;
+    if (ver > LAST_UNMAPPED_SAVE_VERSION) {
+        if (std::optional<int16_t> served = SaveMappedPrefs(tag, block, data, size)) return *served;
+    }
+    return host(tag, block, data, size, version);
+}
+
+int16_t FX_CreateEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
+    uint32_t version = ver;
+    HandleEnigmaVersion(tag, size, &version);
+    return KX_CALL_OR(FX_CreateEData, 0, tag, block, data, size, version);
+}
+
+int16_t FX_DeleteEData(uint32_t tag, void* block, uint32_t ver) {
+    return KX_CALL_OR(FX_DeleteEData, 0, tag, block, ver);
+}
+
+int16_t FX_NextEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
+    uint32_t version = ver;
+    HandleEnigmaVersion(tag, size, &version);
+    return KX_CALL_OR(FX_NextEData, 0, tag, block, data, size, version);
+}
+
+int16_t FX_PreviousEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
+    uint32_t version = ver;
+    HandleEnigmaVersion(tag, size, &version);
+    return KX_CALL_OR(FX_PreviousEData, 0, tag, block, data, size, version);
+}

@@ -1,0 +1,70 @@
+#include "hostbinding/recordversion.h"
+
+#include "hostbinding/hostfunctions.h"
+#include "hostbinding/hostversion.h"
+
+namespace {
+
+enum class Move { Raise, Lower, Set, WarnBelowThenSet };
+
+struct VersionRule {
+    uint32_t tag;
+    uint32_t size;
+    Move move;
+    uint32_t version;
+    const char* warning;
+};
+
+// No two rules share a tag and a size, so at most one applies.
+const VersionRule rules[] = {
+    {0x534F4D53, 26, Move::Raise, 0x0A000000, nullptr},
+    {0x534F4D53, 24, Move::Set, 0x09000000, nullptr},
+    {0x534F5353, 28, Move::Raise, 0x0A000000, nullptr},
+    {0x4F025353, 28, Move::Raise, 0x0A000000, nullptr},
+    {0x534F5353, 24, Move::Raise, 0x06000000, nullptr},
+    {0x4F025353, 24, Move::Raise, 0x06000000, nullptr},
+    {0x534F5353, 22, Move::Set, 0x05000000, nullptr},
+    {0x4F025353, 22, Move::Set, 0x05000000, nullptr},
+    {0x534F4953, 66, Move::Set, 0x05000000, nullptr},
+    {0x534F4953, 102, Move::Set, 0x08000000, nullptr},
+    {0x534F5458, 48, Move::Lower, 0x08000000, nullptr},
+    {0x534F5458, 26, Move::WarnBelowThenSet, 0x09000000,
+     "Warning to plug-in developer: EDTTextBlock2004 used with wrong version parameter"},
+    {0x6F74444F, 12, Move::Lower, 0x08000000, nullptr},
+    {0x6F74444F, 34, Move::WarnBelowThenSet, 0x09000000,
+     "Warning to plug-in developer: EDTShapeExpression2004 used with wrong version parameter"},
+    {0x53444746, 12, Move::Lower, 0x08000000, nullptr},
+    {0x53444746, 10, Move::WarnBelowThenSet, 0x09000000,
+     "Warning to plug-in developer: EDTGfhold2004 used with wrong version parameter"},
+};
+
+}  // namespace
+
+void HandleEnigmaVersion(uint32_t tag, uint32_t size, uint32_t* version) {
+    if (size == 0) {
+        return;
+    }
+    for (const VersionRule& rule : rules) {
+        if (rule.tag != tag || rule.size != size) {
+            continue;
+        }
+        switch (rule.move) {
+            case Move::Raise:
+                if (*version < rule.version) *version = rule.version;
+                break;
+            case Move::Lower:
+                if (*version > rule.version) *version = rule.version;
+                break;
+            case Move::Set:
+                *version = rule.version;
+                break;
+            case Move::WarnBelowThenSet:
+                if (*version < rule.version) {
+                    FX_AlertMessage(0, 0, 0, rule.warning, FRAMEWORK_VERSION);
+                    *version = rule.version;
+                }
+                break;
+        }
+        return;
+    }
+}
