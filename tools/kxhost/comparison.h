@@ -1,0 +1,18 @@
+// The before-and-after part of the `run` report.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+#include "tools/kxhost/optionvalues.h"
+#include "tools/kxhost/snapshot.h"
+
+namespace kxhost {
+
+// Prints, side by side, each part's staff systems and multimeasure rests, the
+// measure-number regions, the numbers shown around the selected measures and
+// the flags of every measure whose record changed. Returns how many rows differ.
+int32_t printComparison(const Snapshot& before, const Snapshot& after, Range selection,
+                        std::ostream& out);
+
+}  // namespace kxhost

@@ -1,0 +1,21 @@
+// Where kxhost finds its files when the user names none, and how it hands a
+// path to the operating system.
+#pragma once
+
+#include <string>
+
+namespace kxhost {
+
+// The plug-in built beside this kxhost (in the build tree or an unpacked build),
+// or "" when there is none to be found.
+std::string defaultPlugin();
+
+// The bundled example document, or "" when it is not there.
+std::string defaultDocument();
+
+// The path as the operating system should see it. Under Wine a Unix absolute path
+// ("/tmp/doc.json") names the file through drive Z:, as it does for the Wine
+// loader; every other path, and every path elsewhere, passes unchanged.
+std::string nativePath(const std::string& path);
+
+}  // namespace kxhost

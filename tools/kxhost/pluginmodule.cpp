@@ -1,0 +1,82 @@
+#include "tools/kxhost/pluginmodule.h"
+
+#include <cstring>
+
+#include "tools/kxhost/failure.h"
+#include "tools/kxhost/hostpaths.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace kxhost {
+
+namespace {
+
+#if defined(_WIN32)
+std::string lastSystemError() {
+  DWORD code = GetLastError();
+  char text[512] = {};
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           code, 0, text, sizeof text, nullptr);
+  while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ')) text[--n] = 0;
+  return n > 0 ? std::string(text) + " (error " + std::to_string(code) + ")"
+               : "error " + std::to_string(code);
+}
+
+void* openModule(const std::string& path) { return LoadLibraryA(path.c_str()); }
+void closeModule(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+void* moduleExport(void* handle, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+#else
+std::string lastSystemError() {
+  const char* text = dlerror();
+  return text ? text : "unknown error";
+}
+
+// dlopen searches the library path for a bare file name; a user naming a file
+// in the working directory means that file.
+void* openModule(const std::string& path) {
+  std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+void closeModule(void* handle) { dlclose(handle); }
+void* moduleExport(void* handle, const char* name) { return dlsym(handle, name); }
+#endif
+
+template <typename Fn>
+Fn as(void* symbol) {
+  Fn fn;
+  static_assert(sizeof fn == sizeof symbol, "function and data pointers differ in size");
+  std::memcpy(&fn, &symbol, sizeof fn);
+  return fn;
+}
+
+}  // namespace
+
+PluginModule::PluginModule(const std::string& path) : path_(path) {
+  handle_ = openModule(nativePath(path));
+  if (!handle_) throw inputError("cannot load plug-in " + path + ": " + lastSystemError());
+  entry_.version = as<VersionFn>(findEntry("FinaleExtensionVersion"));
+  entry_.init = as<InitFn>(findEntry("FinaleExtensionInit"));
+  entry_.enumerate = as<EnumerateFn>(findEntry("FinaleExtensionEnumerate"));
+  entry_.invoke = as<InvokeFn>(findEntry("FinaleExtensionInvoke"));
+  entry_.terminate = as<TerminateFn>(findEntry("FinaleExtensionTerminate"));
+  entry_.getMenuStatus = as<GetMenuStatusFn>(findEntry("FinaleExtensionGetMenuStatus"));
+}
+
+PluginModule::~PluginModule() { closeModule(handle_); }
+
+void* PluginModule::findEntry(const char* name) const {
+  void* symbol = moduleExport(handle_, name);
+  if (!symbol) {
+    closeModule(handle_);
+    throw inputError("plug-in " + path_ + " does not export the entry point " + name);
+  }
+  return symbol;
+}
+
+}  // namespace kxhost

@@ -1,0 +1,19 @@
+// Text helpers of the reports: everything kxhost prints is plain ASCII, so
+// widths are character counts and a terminal lines the columns up.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace kxhost {
+
+// printf into a string.
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+// The text cut to the width, its last character replaced by '~' when it was longer.
+std::string fitted(const std::string& text, size_t width);
+
+// 8-bit text from a record as printable ASCII, every other byte as \xNN.
+std::string printable(const std::string& text);
+
+}  // namespace kxhost

@@ -1,0 +1,31 @@
+// `kxhost run`: one menu item of a plug-in on a selection of a document, and
+// what it changed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "tools/kxhost/optionvalues.h"
+
+namespace kxhost {
+
+struct RunOptions {
+  std::string plugin;
+  std::string document;
+  int16_t item = 0;
+  Range measures{1, 1};
+  std::optional<Range> slots;  // every staff of the document when not given
+  int16_t part = 0;
+  uint32_t hostVersion = 0;
+  std::string output;          // where to write the resulting document; "" for nowhere
+};
+
+// Loads the plug-in and the document, selects the measures and slots, makes the
+// part current, runs the handshake and invokes the item, then prints the result,
+// the layout requests and the document before and after side by side. Throws
+// Failure for a document, plug-in or option that cannot be used.
+void runCommand(const RunOptions& options, std::ostream& out);
+
+}  // namespace kxhost

@@ -1,0 +1,41 @@
+#include "tools/kxhost/sidebyside.h"
+
+#include "tools/kxhost/reporttext.h"
+
+namespace kxhost {
+
+namespace {
+
+constexpr size_t kColumn = 46;
+
+std::string padded(const std::string& text, size_t width) {
+  std::string out = fitted(text, width);
+  out.resize(width, ' ');
+  return out;
+}
+
+}  // namespace
+
+void SideBySide::row(const std::optional<std::string>& before,
+                     const std::optional<std::string>& after) {
+  rows_.push_back({before.value_or("-"), after.value_or("-"), before != after});
+}
+
+int32_t SideBySide::changedRows() const {
+  int32_t n = 0;
+  for (const Row& r : rows_) n += r.changed ? 1 : 0;
+  return n;
+}
+
+void SideBySide::print(std::ostream& out) const {
+  out << padded(title_ + ": before", kColumn + 2) << " | after\n";
+  if (rows_.empty()) out << "  (none)\n";
+  for (const Row& r : rows_) {
+    std::string line = (r.changed ? "* " : "  ") + padded(r.before, kColumn) + " | " +
+                       fitted(r.after, kColumn);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << "\n";
+  }
+}
+
+}  // namespace kxhost
