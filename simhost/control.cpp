@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "simhost/host.h"
+#include "simhost/region.h"
 #include "simhost/simhost.h"
 
 namespace sim {
@@ -107,6 +108,30 @@ int32_t layoutRequests(int16_t part) {
   auto it = parts.find(part);
   return it == parts.end() ? 0 : it->second.layoutRequests;
 }
+
+bool operator==(const Region& a, const Region& b) { return regionArgs(a) == regionArgs(b); }
+
+void setSelection(const Region& region) { host().doc().selection = region; }
+
+Region selection() { return host().doc().selection; }
+
+Region wholeDocument() { return wholeDocumentOf(host().doc()); }
+
+std::vector<int16_t> instrumentList(uint16_t list) { return staffList(host().doc(), list); }
+
+void setMeasureDuration(int16_t measure, int32_t units) {
+  host().doc().measureDurations[measure] = units;
+}
+
+void setFont(int16_t number, const std::string& name) { host().doc().fonts[number] = name; }
+
+std::map<int16_t, std::string> fonts() { return host().doc().fonts; }
+
+void onUpdateLayout(std::function<void(int16_t part)> relayout) {
+  host().relayout = std::move(relayout);
+}
+
+int32_t liveClipTokens() { return static_cast<int32_t>(host().clips.size()); }
 
 const std::vector<Call>& trace() { return host().trace; }
 

@@ -52,3 +52,25 @@ FX_EXPORT void FXCALL FX_SetCurrentPartID(int16_t part, uint32_t ver);
 FX_EXPORT int16_t FXCALL FX_GetNextPartID(int16_t part, uint32_t ver);
 FX_EXPORT const char* FXCALL FX_GetPartName(int16_t part, uint32_t ver);
 FX_EXPORT int32_t FXCALL FX_CountParts(uint32_t ver);
+
+// Regions, slots and measures. A region record is 20 bytes; a clipboard record is
+// a region followed by two 32-bit words.
+FX_EXPORT int16_t FXCALL FX_GetCurERegions(uint32_t* scratch, void* selection, void* wholeDocument,
+                                           uint32_t ver);
+FX_EXPORT void FXCALL FX_SetCurERegion(void* region, uint32_t ver);
+FX_EXPORT int16_t FXCALL FX_SlotToInst(int16_t slot, uint16_t instList, uint32_t ver);
+FX_EXPORT int16_t FXCALL FX_InstToSlot(int16_t staff, uint16_t instList, uint32_t ver);
+FX_EXPORT int32_t FXCALL FX_GetMeasureDuration(int16_t staff, int16_t measure, uint32_t ver);
+FX_EXPORT uint32_t FXCALL FX_CopyCutMusic(void* record28, int16_t mode, uint32_t ver);
+FX_EXPORT uint8_t FXCALL FX_InsertMergeMusic(uint32_t token, void* record28, uint8_t mode,
+                                             uint32_t ver);
+FX_EXPORT uint8_t FXCALL FX_DisposeFinClipFileToken(uint32_t token, uint32_t ver);
+
+// Fonts: the name buffer holds 256 characters.
+FX_EXPORT int16_t FXCALL FX_FontNameToNum(const char* name, uint32_t ver);
+FX_EXPORT int16_t FXCALL FX_FontNumToName(int16_t font, char* name256, uint32_t ver);
+
+// Layout and display.
+FX_EXPORT int32_t FXCALL FX_UpdateLayout(int16_t page, int16_t flag, uint32_t ver);
+FX_EXPORT int32_t FXCALL FX_RedrawMusic(void* region, uint32_t ver);
+FX_EXPORT int32_t FXCALL FX_ScrollTo(int16_t a, int16_t b, uint32_t ver);

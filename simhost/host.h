@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +28,9 @@ struct Document {
   int16_t currentPart = 0;
   RecordStore shared;             // every tag that is not per part
   std::string path;
+  Region selection;
+  std::map<int16_t, int32_t> measureDurations;
+  std::map<int16_t, std::string> fonts;
 
   // The store that holds records of the tag in the current part's view.
   RecordStore& storeFor(uint32_t tag);
@@ -51,6 +55,10 @@ struct Host {
   std::map<uint32_t, uint32_t> loadSizeOverride;
   std::set<uint32_t> stalledNext;
   PartWalkScript partWalk;
+
+  std::function<void(int16_t)> relayout;
+  std::map<uint32_t, Region> clips;  // what each live clip token holds
+  uint32_t lastClipToken = 0;
 
   // The current document; recreated as number 1 if every document was closed.
   Document& doc();
