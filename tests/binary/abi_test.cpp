@@ -1,0 +1,169 @@
+// The plug-in binary as the host sees it: found by name, called through the
+// host's own idea of each signature, with host-owned memory.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "abi/fxcall.h"
+#include "tests/binary/loadedplugin.h"
+#include "tests/binary/pluginnames.h"
+
+namespace {
+
+extern "C" {
+using VersionFunction = uint32_t(FXCALL*)(uint32_t hostVersion);
+using InitFunction = int32_t(FXCALL*)(uintptr_t ignored, uint32_t* flags);
+using EnumerateFunction = int32_t(FXCALL*)(uintptr_t ignored, int16_t index, void* itemRecord);
+using InvokeFunction = int32_t(FXCALL*)(uintptr_t ignored, int32_t index, void* region, uintptr_t ignored2);
+using TerminateFunction = void(FXCALL*)(uintptr_t ignored);
+using GetMenuStatusFunction = int32_t(FXCALL*)(uintptr_t ignored);
+}
+
+constexpr size_t kItemRecordSize = 196;
+constexpr size_t kRegionSize = 20;
+constexpr uint8_t kUntouched = 0xCC;
+
+class PluginAbi : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { plugin = new LoadedPlugin(KX_PLUGIN_PATH); }
+    static void TearDownTestSuite() {
+        delete plugin;
+        plugin = nullptr;
+    }
+
+    void SetUp() override { ASSERT_TRUE(plugin->loaded()) << KX_PLUGIN_PATH << ": " << plugin->error(); }
+
+    template <typename Function>
+    static Function entry(const char* name) {
+        return reinterpret_cast<Function>(plugin->byName(name));
+    }
+
+    static LoadedPlugin* plugin;
+};
+
+LoadedPlugin* PluginAbi::plugin = nullptr;
+
+TEST_F(PluginAbi, FindsEveryEntryPointByName) {
+    for (const char* name : kEntryPointNames) {
+        EXPECT_NE(plugin->byName(name), nullptr) << name;
+    }
+    EXPECT_EQ(plugin->byName("main"), nullptr);
+}
+
+#ifdef _WIN32
+TEST_F(PluginAbi, OrdinalsOneToSixAreTheEntryPointsInAlphabeticalOrder) {
+    for (uint16_t ordinal = 1; ordinal <= 6; ++ordinal) {
+        const char* name = kEntryPointNames[ordinal - 1];
+        EXPECT_NE(plugin->byOrdinal(ordinal), nullptr) << ordinal;
+        EXPECT_EQ(plugin->byOrdinal(ordinal), plugin->byName(name)) << ordinal << " " << name;
+    }
+    EXPECT_EQ(plugin->byOrdinal(7), nullptr);
+}
+#endif
+
+TEST_F(PluginAbi, HandshakeAnswersTheInterfaceVersionWhateverTheHost) {
+    const auto version = entry<VersionFunction>("FinaleExtensionVersion");
+    ASSERT_NE(version, nullptr);
+    for (uint32_t host : {0x1B200000u, 0x0F000200u, 0u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(version(host), 0x10000000u) << std::hex << host;
+    }
+}
+
+TEST_F(PluginAbi, InitSetsBitZeroAndKeepsTheOthers) {
+    const auto init = entry<InitFunction>("FinaleExtensionInit");
+    ASSERT_NE(init, nullptr);
+    const struct {
+        uint32_t before;
+        uint32_t after;
+    } cases[] = {{0x6, 0x7}, {0x0, 0x1}, {0x1, 0x1}, {0xFFFFFFFE, 0xFFFFFFFF}};
+    for (const auto& c : cases) {
+        uint32_t flags = c.before;
+        EXPECT_EQ(init(0, &flags), 1);
+        EXPECT_EQ(flags, c.after) << std::hex << c.before;
+    }
+    EXPECT_EQ(init(0, nullptr), 0);
+}
+
+// The bytes of a 64-byte text field that holds text.
+std::vector<uint8_t> field(const char* text) {
+    std::vector<uint8_t> bytes(64, 0);
+    std::memcpy(bytes.data(), text, std::strlen(text));
+    return bytes;
+}
+
+std::vector<uint8_t> bytesAt(const std::vector<uint8_t>& record, size_t offset, size_t count) {
+    return std::vector<uint8_t>(record.begin() + offset, record.begin() + offset + count);
+}
+
+TEST_F(PluginAbi, EnumerateFillsTheItemRecord) {
+    const auto enumerate = entry<EnumerateFunction>("FinaleExtensionEnumerate");
+    ASSERT_NE(enumerate, nullptr);
+    const struct {
+        int16_t index;
+        const char* fullName;
+        const char* description;
+        const char* shortName;
+    } cases[] = {
+        {0, "KX Start Rar Aveda", "Starts a new piece at beginning of the selection.", "Start Rar Aveda"},
+        {-1, "KX Start Rar Aveda", "Starts a new piece at beginning of the selection.", "Start Rar Aveda"},
+        {-32768, "KX Start Rar Aveda", "Starts a new piece at beginning of the selection.", "Start Rar Aveda"},
+        {1, "Fix Indent (KX Start Rar Aveda)", "Fixes indentation within the selected measure span.",
+         "Fix Indent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        // Room past the record shows that nothing is written beyond it.
+        std::vector<uint8_t> record(kItemRecordSize + 32, kUntouched);
+        EXPECT_EQ(enumerate(0, c.index, record.data()), 1);
+        EXPECT_EQ(bytesAt(record, 0, 64), field(c.fullName));
+        EXPECT_EQ(bytesAt(record, 64, 64), field(c.description));
+        EXPECT_EQ(bytesAt(record, 128, 64), field(c.shortName));
+        EXPECT_EQ(bytesAt(record, 192, 4), (std::vector<uint8_t>{1, 0, 0, 0}));
+        EXPECT_EQ(bytesAt(record, kItemRecordSize, 32), std::vector<uint8_t>(32, kUntouched));
+    }
+}
+
+TEST_F(PluginAbi, EnumeratePastTheLastItemOrWithoutARecordWritesNothing) {
+    const auto enumerate = entry<EnumerateFunction>("FinaleExtensionEnumerate");
+    ASSERT_NE(enumerate, nullptr);
+    for (int16_t index : {2, 3, 100, 32767}) {
+        std::vector<uint8_t> record(kItemRecordSize, kUntouched);
+        EXPECT_EQ(enumerate(0, index, record.data()), 0) << index;
+        EXPECT_EQ(record, std::vector<uint8_t>(kItemRecordSize, kUntouched)) << index;
+    }
+    for (int16_t index : {-1, 0, 1}) {
+        EXPECT_EQ(enumerate(0, index, nullptr), 0) << index;
+    }
+}
+
+TEST_F(PluginAbi, InvokeRunsNothingForAnIndexWithoutACommandOrWithoutARegion) {
+    const auto invoke = entry<InvokeFunction>("FinaleExtensionInvoke");
+    ASSERT_NE(invoke, nullptr);
+    for (int32_t index : {2, -1, 0x7FFF}) {
+        std::vector<uint8_t> region(kRegionSize, kUntouched);
+        EXPECT_EQ(invoke(0, index, region.data(), 0), 0) << index;
+        EXPECT_EQ(region, std::vector<uint8_t>(kRegionSize, kUntouched)) << index;
+    }
+    for (int32_t index : {0, 1}) {
+        EXPECT_EQ(invoke(0, index, nullptr, 0), 0) << index;
+    }
+}
+
+TEST_F(PluginAbi, MenuIsAlwaysAvailableAndTerminateChangesNothing) {
+    const auto status = entry<GetMenuStatusFunction>("FinaleExtensionGetMenuStatus");
+    const auto terminate = entry<TerminateFunction>("FinaleExtensionTerminate");
+    const auto enumerate = entry<EnumerateFunction>("FinaleExtensionEnumerate");
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(terminate, nullptr);
+    ASSERT_NE(enumerate, nullptr);
+    EXPECT_EQ(status(0), 1);
+    terminate(0);
+    EXPECT_EQ(status(0), 1);
+    std::vector<uint8_t> record(kItemRecordSize, kUntouched);
+    EXPECT_EQ(enumerate(0, 1, record.data()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// What the binary tests need to know of a 64-bit ELF shared object, read
+// from the file itself rather than from the loader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ElfSymbol {
+    std::string name;
+    bool isFunction;
+};
+
+struct ElfImage {
+    uint16_t type = 0;     // ET_DYN (3) for a shared object
+    uint16_t machine = 0;  // EM_X86_64 (62)
+    // Dynamic symbols this object defines and lets other modules see:
+    // global or weak binding, default or protected visibility.
+    std::vector<ElfSymbol> visibleDefinitions;
+};
+
+// Reads image from bytes; false, with the reason in error, when bytes are not
+// a well-formed little-endian ELF64 file with a dynamic symbol table.
+bool ReadElfImage(const std::vector<uint8_t>& bytes, ElfImage& image, std::string& error);
