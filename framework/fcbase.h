@@ -10,15 +10,18 @@ public:
     // pointers, so destruction must always reach the most derived class.
     virtual ~__FCBase();
 
+    // The class's own name; a constant string that lives as long as the program.
     virtual const char* ClassName();
     // Identity test used by searches; the base knows no identity and says yes.
     virtual bool IsIdentical(__FCBase* other);
 
-    // Caller-owned tag for the caller's own bookkeeping; never interpreted.
+    // Caller-owned pointer for the caller's own bookkeeping; never interpreted
+    // and never copied by clones.
     void* GetUserData() const { return _userdata; }
     void SetUserData(void* data) { _userdata = data; }
 
     // Sets (state true) or clears (state false) the bits of mask in *field.
+    // A null field is left alone.
     void Set16BitFlag(uint16_t* field, uint16_t mask, bool state);
     void Set32BitFlag(uint32_t* field, uint32_t mask, bool state);
 

@@ -1,0 +1,14 @@
+// Everything of the class framework in one include.
+#pragma once
+
+#include "fcbase.h"
+#include "basedata.h"
+#include "collection.h"
+#include "fcstring.h"
+#include "musicregion.h"
+#include "measure.h"
+#include "staffsystems.h"
+#include "parts.h"
+#include "mmrests.h"
+#include "measurenumberregions.h"
+#include "fontinfo.h"

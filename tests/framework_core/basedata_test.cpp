@@ -1,0 +1,441 @@
+// Records: the object root, the load/save/create/delete/next lifecycle of the
+// record families, cloning and storage ownership, and a host that reports
+// sizes that do not fit.
+#include <cstring>
+#include <memory>
+
+#include "testrecords.h"
+
+using namespace testrec;
+
+namespace {
+
+const std::vector<uint8_t> kTen = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+const std::vector<uint8_t> kOther = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+
+TEST(FCBase, ClassNamesOfEveryBase) {
+    __FCBase base;
+    TenByteRecord noInci;
+    InciRecord inci;
+    CellRecord cell;
+    PrefsRecord prefs;
+    FCCell fcCell(1, 2);
+    const struct {
+        const char* got;
+        const char* expected;
+    } cases[] = {
+        {base.ClassName(), "__FCBase"},
+        {noInci.__FCBaseData::ClassName(), "__FCBaseData"},
+        {noInci.__FCOther::ClassName(), "__FCOther"},
+        {noInci.__FCNoInciOther::ClassName(), "__FCNoInciOther"},
+        {inci.__FCInciOther::ClassName(), "__FCOther"},
+        {cell.__FCCellDetail::ClassName(), "__FCCellDetail"},
+        {prefs.__FCPrefsBase::ClassName(), "__FCBaseData"},
+        {fcCell.ClassName(), "FCCell"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(c.got, c.expected);
+    EXPECT_TRUE(base.IsIdentical(nullptr));
+    EXPECT_TRUE(base.IsIdentical(&fcCell));
+    EXPECT_EQ(fcCell.GetMeasure(), 1);
+    EXPECT_EQ(fcCell.GetStaff(), 2);
+}
+
+TEST(FCBase, FlagSettersSetAndClearOnlyTheMask) {
+    __FCBase base;
+    const struct {
+        uint16_t start, mask;
+        bool state;
+        uint16_t expected;
+    } cases16[] = {
+        {0xFFFF, 0x0004, false, 0xFFFB},
+        {0x0000, 0x0004, true, 0x0004},
+        {0x00F0, 0x0F0F, true, 0x0FFF},
+        {0x00F0, 0x00FF, false, 0x0000},
+        {0x1234, 0x0000, true, 0x1234},
+    };
+    for (const auto& c : cases16) {
+        uint16_t word = c.start;
+        base.Set16BitFlag(&word, c.mask, c.state);
+        EXPECT_EQ(word, c.expected) << std::hex << c.start << " " << c.mask;
+    }
+    uint32_t wide = 0x80000001u;
+    base.Set32BitFlag(&wide, 0x80000000u, false);
+    EXPECT_EQ(wide, 0x00000001u);
+    base.Set32BitFlag(&wide, 0x00FF0000u, true);
+    EXPECT_EQ(wide, 0x00FF0001u);
+    base.Set16BitFlag(nullptr, 1, true);  // nothing to change, no crash
+}
+
+TEST(FCBase, UserDataIsKeptButNeverCloned) {
+    TenByteRecord record;
+    int mine = 0;
+    EXPECT_EQ(record.GetUserData(), nullptr);
+    record.SetUserData(&mine);
+    EXPECT_EQ(record.GetUserData(), &mine);
+    record.Prepare(7);
+    std::unique_ptr<__FCBaseData> clone(record.CreateClone());
+    EXPECT_EQ(clone->GetUserData(), nullptr);
+}
+
+using Records_ = HostTest;
+
+TEST_F(Records_, NewObjectIsEmptyAndSavingItCallsNoHost) {
+    TenByteRecord record;
+    EXPECT_EQ(record.GetCustomTag(), 0u);
+    EXPECT_EQ(record.GetDataPtr(), nullptr);
+    EXPECT_EQ(record.GetLoadedSize(), 0);
+    for (int w = 0; w < 4; ++w) EXPECT_EQ(record.GetBlockWord(w), 0);
+    EXPECT_FALSE(record.Save());
+    EXPECT_FALSE(record.SaveAs(3));
+    EXPECT_FALSE(record.SaveNew());
+    EXPECT_TRUE(sim::trace().empty());
+    // A refused SaveNew leaves the block as it was; SaveAs set its item first.
+    EXPECT_EQ(record.GetBlockWord(0), 3);
+    EXPECT_EQ(record.GetBlockWord(1), 0);
+}
+
+TEST_F(Records_, LoadAsksForTheClassSizeAtTheItemAndHoldsTheBytes) {
+    sim::put(kTenTag, 4, 0, kTen);
+    TenByteRecord record;
+    ASSERT_TRUE(record.Load(4));
+    EXPECT_EQ(record.GetLoadedSize(), 10);
+    EXPECT_EQ(record.GetDataPtr(), record.Area());
+    EXPECT_EQ(Bytes(record.Area(), 10), kTen);
+    EXPECT_EQ(record.GetItemNo(), 4);
+    const auto loads = CallsOf("FX_LoadEData");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(Address(loads[0]), (std::vector<int64_t>{kTenTag, 4, 0, 0}));
+    EXPECT_EQ(loads[0].args[5], 10);  // capacity
+    EXPECT_EQ(loads[0].version, kVersion);
+}
+
+TEST_F(Records_, FailedLoadAfterSuccessEmptiesAndSaveIsRefused) {
+    sim::put(kTenTag, 1, 0, kTen);
+    TenByteRecord record;
+    ASSERT_TRUE(record.Load(1));
+    EXPECT_FALSE(record.Load(2));
+    EXPECT_EQ(record.GetLoadedSize(), 0);
+    EXPECT_EQ(record.GetDataPtr(), record.Area());  // the buffer stays for the next load
+    EXPECT_FALSE(record.Save());
+    EXPECT_EQ(sim::countCalls("FX_SaveEData"), 0);
+}
+
+TEST_F(Records_, LoadFirstIsItemOneAndLoadNextStepsThenKeepsTheLastRecord) {
+    sim::put(kTenTag, 1, 0, kTen);
+    sim::put(kTenTag, 3, 0, kOther);
+    TenByteRecord record;
+    ASSERT_TRUE(record.LoadFirst());
+    EXPECT_EQ(record.GetItemNo(), 1);
+    ASSERT_TRUE(record.LoadNext());
+    EXPECT_EQ(record.GetItemNo(), 3);
+    EXPECT_EQ(Bytes(record.Area(), 10), kOther);
+    EXPECT_FALSE(record.LoadNext());
+    EXPECT_EQ(record.GetLoadedSize(), 10);
+    EXPECT_EQ(Bytes(record.Area(), 10), kOther);
+    const auto nexts = CallsOf("FX_NextEData");
+    ASSERT_EQ(nexts.size(), 2u);
+    EXPECT_EQ(nexts[0].args[4], 0);  // no buffer
+    EXPECT_EQ(nexts[0].args[5], 0);  // size 0
+}
+
+TEST_F(Records_, SaveWritesBackAndSaveAsMovesTheRecord) {
+    sim::put(kTenTag, 2, 0, kTen);
+    TenByteRecord record;
+    ASSERT_TRUE(record.Load(2));
+    record.Area()[0] = 99;
+    ASSERT_TRUE(record.Save());
+    EXPECT_EQ((*sim::get(kTenTag, 2, 0))[0], 99);
+    ASSERT_TRUE(record.SaveAs(8));
+    EXPECT_EQ(record.GetItemNo(), 8);
+    EXPECT_EQ((*sim::get(kTenTag, 8, 0))[0], 99);
+    EXPECT_EQ(record.GetLoadedSize(), 10);
+}
+
+TEST_F(Records_, SaveNewAsksTheHostForNumbersAndTakesThemBack) {
+    sim::put(kTenTag, 1, 0, kTen);
+    sim::put(kTenTag, 2, 0, kTen);
+    TenByteRecord record;
+    record.Prepare(5);
+    ASSERT_TRUE(record.SaveNew());
+    const auto creates = CallsOf("FX_CreateEData");
+    ASSERT_EQ(creates.size(), 1u);
+    EXPECT_EQ(Address(creates[0]), (std::vector<int64_t>{kTenTag, 0xFFFF, 0xFFFF, 0}));
+    EXPECT_EQ(creates[0].args[5], 10);
+    EXPECT_EQ(record.GetItemNo(), 3);
+    EXPECT_EQ(record.GetBlockWord(1), 0);
+    EXPECT_TRUE(sim::get(kTenTag, 3, 0).has_value());
+    // A later save reaches the new record.
+    record.Area()[0] = 42;
+    ASSERT_TRUE(record.Save());
+    EXPECT_EQ((*sim::get(kTenTag, 3, 0))[0], 42);
+}
+
+TEST_F(Records_, DeleteKeepsTheContentSoTheObjectCanBeSavedAnew) {
+    sim::put(kTenTag, 1, 0, kTen);
+    TenByteRecord record;
+    ASSERT_TRUE(record.Load(1));
+    ASSERT_TRUE(record.DeleteData());
+    EXPECT_FALSE(sim::get(kTenTag, 1, 0).has_value());
+    EXPECT_EQ(record.GetLoadedSize(), 10);
+    EXPECT_FALSE(record.DeleteData());  // nothing left to delete
+    ASSERT_TRUE(record.SaveNew());
+    EXPECT_EQ(*sim::get(kTenTag, record.GetItemNo(), 0), kTen);
+}
+
+TEST_F(Records_, HostRefusalsComeBackAsFalseAndChangeNothing) {
+    sim::put(kTenTag, 1, 0, kTen);
+    TenByteRecord record;
+    ASSERT_TRUE(record.Load(1));
+    sim::failCall("FX_SaveEData", 1);
+    sim::failCall("FX_CreateEData", 1);
+    sim::failCall("FX_DeleteEData", 1);
+    EXPECT_FALSE(record.Save());
+    EXPECT_FALSE(record.SaveNew());
+    EXPECT_FALSE(record.DeleteData());
+    EXPECT_EQ(record.GetLoadedSize(), 10);
+    EXPECT_EQ(Bytes(record.Area(), 10), kTen);
+    EXPECT_EQ(*sim::get(kTenTag, 1, 0), kTen);
+}
+
+TEST_F(Records_, CustomTagReachesEveryHostCall) {
+    const uint32_t custom = Tag4('Z', 't', 'C', 'U');
+    sim::put(custom, 1, 0, kTen);
+    sim::put(custom, 2, 0, kTen);
+    TenByteRecord record;
+    record.SetCustomTag(custom);
+    ASSERT_TRUE(record.LoadFirst());
+    ASSERT_TRUE(record.LoadNext());
+    ASSERT_TRUE(record.Save());
+    ASSERT_TRUE(record.SaveNew());
+    ASSERT_TRUE(record.DeleteData());
+    ASSERT_EQ(sim::trace().size(), 6u);
+    for (const sim::Call& call : sim::trace()) EXPECT_EQ(call.args[0], custom) << call.fn;
+}
+
+// --- a host that does not keep to its sizes ---------------------------
+
+TEST_F(Records_, ReportedSizeBeyondTheCapacityIsCutToTheBuffer) {
+    sim::put(kTenTag, 1, 0, kTen);
+    sim::overrideLoadSize(kTenTag, 5000);
+    TenByteRecord record;
+    ASSERT_TRUE(record.Load(1));
+    EXPECT_EQ(record.GetLoadedSize(), 10);
+    ASSERT_TRUE(record.Save());
+    const auto saves = CallsOf("FX_SaveEData");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].args[5], 10);
+}
+
+TEST_F(Records_, SuccessWithSizeZeroIsNotALoad) {
+    sim::put(kTenTag, 1, 0, kTen);
+    sim::overrideLoadSize(kTenTag, 0);
+    TenByteRecord record;
+    EXPECT_FALSE(record.Load(1));
+    EXPECT_EQ(record.GetLoadedSize(), 0);
+    EXPECT_FALSE(record.Save());
+}
+
+TEST_F(Records_, ShortRecordLeavesTheRestOfTheAreaZero) {
+    sim::put(kTenTag, 1, 0, kTen);
+    sim::put(kTenTag, 2, 0, {0xAA, 0xBB, 0xCC, 0xDD});
+    TenByteRecord record;
+    ASSERT_TRUE(record.Load(1));
+    ASSERT_TRUE(record.Load(2));
+    EXPECT_EQ(record.GetLoadedSize(), 4);
+    EXPECT_EQ(Bytes(record.Area(), 10), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(record.Save());
+    EXPECT_EQ(CallsOf("FX_SaveEData")[0].args[5], 4);
+    EXPECT_EQ(sim::get(kTenTag, 2, 0)->size(), 4u);
+}
+
+// --- cloning ------------------------------------------------------------
+
+TEST_F(Records_, CloneOfAnEmptyObjectCopiesAddressAndTagOnly) {
+    TenByteRecord source;
+    source.SetBlockWord(0, 12);
+    source.SetBlockWord(1, 3);
+    source.SetCustomTag(0x11223344);
+    TenByteRecord copy;
+    copy.CloneFrom(&source);
+    EXPECT_EQ(copy.GetBlockWord(0), 12);
+    EXPECT_EQ(copy.GetBlockWord(1), 3);
+    EXPECT_EQ(copy.GetCustomTag(), 0x11223344u);
+    EXPECT_EQ(copy.GetLoadedSize(), 0);
+    EXPECT_EQ(copy.GetDataPtr(), nullptr);
+}
+
+TEST_F(Records_, CloneOwnsAnIndependentCopyAlsoWhenClonedIntoAgain) {
+    sim::put(kTenTag, 1, 0, kTen);
+    sim::put(kTenTag, 2, 0, kOther);
+    TenByteRecord source;
+    ASSERT_TRUE(source.Load(1));
+    std::unique_ptr<__FCBaseData> clone(source.CreateClone());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(clone->GetDataPtr(), source.GetDataPtr());
+    EXPECT_EQ(Bytes(clone->GetDataPtr(), clone->GetLoadedSize()), kTen);
+    EXPECT_EQ(clone->GetBlockWord(0), 1);
+    source.Area()[0] = 77;
+    EXPECT_EQ(static_cast<uint8_t*>(clone->GetDataPtr())[0], 1);
+    // Into the same object a second time: the first copy is released.
+    ASSERT_TRUE(source.Load(2));
+    clone->CloneFrom(&source);
+    EXPECT_EQ(Bytes(clone->GetDataPtr(), clone->GetLoadedSize()), kOther);
+    EXPECT_EQ(clone->GetBlockWord(0), 2);
+    clone->CloneFrom(clone.get());  // onto itself: unchanged
+    EXPECT_EQ(Bytes(clone->GetDataPtr(), clone->GetLoadedSize()), kOther);
+    // The copy serves a save, and ClearData releases it.
+    ASSERT_TRUE(clone->Save());
+    clone->ClearData();
+    EXPECT_EQ(clone->GetDataPtr(), nullptr);
+    EXPECT_EQ(clone->GetLoadedSize(), 0);
+}
+
+TEST_F(Records_, CloneOfAShortRecordIsNeverLoadedBeyondItsCopy) {
+    sim::put(kTenTag, 1, 0, {1, 2, 3});
+    sim::put(kTenTag, 2, 0, kTen);
+    TenByteRecord source;
+    ASSERT_TRUE(source.Load(1));
+    std::unique_ptr<__FCBaseData> clone(source.CreateClone());
+    ASSERT_EQ(clone->GetLoadedSize(), 3);
+    // The clone's buffer is its three-byte copy, so the host is asked for three.
+    static_cast<TenByteRecord*>(clone.get())->Load(2);
+    EXPECT_EQ(CallsOf("FX_LoadEData").back().args[5], 3);
+    EXPECT_EQ(clone->GetLoadedSize(), 3);
+}
+
+// --- the other families -----------------------------------------------
+
+TEST_F(Records_, IncidenceRecordsLoadPerItemAndAppendIncidences) {
+    sim::put(kInciTag, 5, 0, {1, 1, 1, 1, 1, 1});
+    sim::put(kInciTag, 5, 1, {2, 2, 2, 2, 2, 2});
+    InciRecord record;
+    EXPECT_FALSE(record.LoadFirst());
+    EXPECT_TRUE(sim::trace().empty());
+    ASSERT_TRUE(record.Load(5, 1));
+    EXPECT_EQ(record.Area()[0], 2);
+    ASSERT_TRUE(record.SaveNew(5));
+    EXPECT_EQ(Address(CallsOf("FX_CreateEData")[0]), (std::vector<int64_t>{kInciTag, 5, 0xFFFF, 0}));
+    EXPECT_EQ(record.GetBlockWord(1), 2);
+    EXPECT_TRUE(sim::get(kInciTag, 5, 2).has_value());
+    InciRecord empty;
+    EXPECT_FALSE(empty.SaveNew(5));
+}
+
+TEST_F(Records_, CellRecordsAddressStaffThenMeasureAndStepTheIncidence) {
+    sim::put(kDetailTag, 3, 7, 0, {1, 0, 0, 0});
+    sim::put(kDetailTag, 3, 7, 1, {2, 0, 0, 0});
+    FCCell cell(7, 3);
+    CellRecord record;
+    EXPECT_FALSE(record.LoadFirst());  // no cell yet
+    EXPECT_FALSE(record.SaveNew());
+    EXPECT_TRUE(sim::trace().empty());
+    record.SetCell(&cell);
+    ASSERT_TRUE(record.LoadFirst());
+    EXPECT_EQ(Address(CallsOf("FX_LoadEData")[0]), (std::vector<int64_t>{kDetailTag, 3, 7, 0}));
+    ASSERT_TRUE(record.LoadNext());
+    EXPECT_EQ(record.Area()[0], 2);
+    EXPECT_FALSE(record.LoadNext());
+    EXPECT_EQ(record.GetBlockWord(2), 1);  // back at the last one that loaded
+    EXPECT_EQ(sim::countCalls("FX_NextEData"), 0);
+    // Creation needs no loaded record.
+    CellRecord fresh;
+    fresh.SetCell(&cell);
+    ASSERT_TRUE(fresh.SaveNew());
+    EXPECT_EQ(Address(CallsOf("FX_CreateEData")[0]), (std::vector<int64_t>{kDetailTag, 3, 7, 0xFFFF}));
+    EXPECT_EQ(fresh.GetBlockWord(2), 2);
+}
+
+TEST_F(Records_, CellLoadNextStopsAtTheLargestIncidence) {
+    sim::put(kDetailTag, 1, 1, 0x7FFF, {9, 9, 9, 9});
+    sim::put(kDetailTag, 1, 1, 0x8000, {8, 8, 8, 8});
+    CellRecord record;
+    record.SetBlockWord(0, 1);
+    record.SetBlockWord(1, 1);
+    record.SetBlockWord(2, 0x7FFF);
+    ASSERT_TRUE(record.LoadDataBlock());
+    EXPECT_FALSE(record.LoadNext());
+    EXPECT_EQ(record.GetBlockWord(2), 0x7FFF);
+    EXPECT_EQ(record.GetLoadedSize(), 4);
+}
+
+TEST_F(Records_, DetailRecordsLoadByTwoNumbersAndCreateUnderTheFirst) {
+    sim::put(kDetailTag, 4, 2, 0, {5, 5, 5, 5});
+    PairRecord record;
+    ASSERT_TRUE(record.Load(4, 2));
+    EXPECT_EQ(record.Area()[0], 5);
+    ASSERT_TRUE(record.SaveNew(4));
+    EXPECT_EQ(Address(CallsOf("FX_CreateEData")[0]), (std::vector<int64_t>{kDetailTag, 4, 0xFFFF, 0}));
+    EXPECT_EQ(record.GetBlockWord(1), 3);
+}
+
+TEST_F(Records_, PreferenceRecordsLoadByItemAndReachTheirRawIncidence) {
+    sim::put(kPrefsTag, 1, 0, {1, 1, 1, 1, 1, 1, 1, 1});
+    sim::put(kPrefsTag, 6, 0, {6, 6, 6, 6, 6, 6, 6, 6});
+    PrefsRecord prefs;
+    ASSERT_TRUE(prefs.LoadFirst());
+    EXPECT_EQ(prefs.Area()[0], 1);
+    prefs.SetBlockWord(1, 0);
+    ASSERT_TRUE(prefs.Load(6));
+    EXPECT_EQ(prefs.Area()[0], 6);
+
+    const uint32_t raw = Tag4('o', 't', '8', '3');
+    sim::put(raw, 0xFFFE, 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0});
+    int16_t record[6] = {};
+    sim::clearTrace();
+    ASSERT_TRUE(prefs.LoadInci('8', '3', record));
+    EXPECT_EQ(record[2], 3);
+    const auto load = CallsOf("FX_LoadEData").at(0);
+    EXPECT_EQ(Address(load), (std::vector<int64_t>{raw, 0xFFFE, 0, 0}));
+    EXPECT_EQ(load.args[5], 12);
+    EXPECT_EQ(load.version, kVersion);
+    record[5] = -9;
+    ASSERT_TRUE(prefs.SaveInci('8', '3', record));
+    EXPECT_EQ((*sim::get(raw, 0xFFFE, 0))[10], 0xF7);
+    EXPECT_EQ(CallsOf("FX_SaveEData").at(0).args[5], 12);
+    // The object itself still holds item 6.
+    EXPECT_EQ(prefs.GetBlockWord(0), 6);
+    EXPECT_EQ(prefs.Area()[0], 6);
+    EXPECT_FALSE(prefs.LoadInci('9', '9', record));
+}
+
+class Globals : public Embedded<Globals, __FCGlobals, kTenTag, 10> {
+public:
+    bool LoadFirst() override { return Load(1); }
+};
+
+class Inci : public Embedded<Inci, __FCInci, kTenTag, 10> {
+public:
+    bool LoadFirst() override { return Load(1, 0); }
+};
+
+TEST_F(Records_, ItemOnlyAndIncidenceFamiliesSetTheirWords) {
+    sim::put(kTenTag, 2, 1, kTen);
+    Globals globals;
+    globals.SetBlockWord(1, 1);
+    ASSERT_TRUE(globals.Load(2));  // the incidence word is left as it was
+    Inci inci;
+    ASSERT_TRUE(inci.Load(2, 1));
+    EXPECT_EQ(Bytes(inci.Area(), 10), kTen);
+}
+
+// --- storage sized by the host ------------------------------------------
+
+TEST_F(Records_, DynamicRecordsAreSizedAtEachLoadAndReleasedOnce) {
+    sim::put(kDynamicTag, 1, 0, {1, 2, 3});
+    sim::put(kDynamicTag, 2, 0, {1, 2, 3, 4, 5, 6, 7});
+    DynamicRecord record;
+    ASSERT_TRUE(record.Load(1));
+    EXPECT_EQ(record.GetLoadedSize(), 3);
+    ASSERT_TRUE(record.Load(2));
+    EXPECT_EQ(record.GetLoadedSize(), 7);
+    std::unique_ptr<__FCBaseData> clone(record.CreateClone());
+    EXPECT_EQ(Bytes(clone->GetDataPtr(), 7), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7}));
+    // Cloning over a dynamic buffer releases it; loading over a copy releases that.
+    clone->CloneFrom(&record);
+    ASSERT_TRUE(static_cast<DynamicRecord*>(clone.get())->Load(1));
+    EXPECT_EQ(clone->GetLoadedSize(), 3);
+    EXPECT_FALSE(record.Load(9));
+    EXPECT_EQ(record.GetLoadedSize(), 0);
+}
+
+}  // namespace
