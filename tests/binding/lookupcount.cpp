@@ -1,0 +1,45 @@
+#include "lookupcount.h"
+
+#include <map>
+
+#include "platform/platform.h"
+
+namespace {
+
+std::map<std::string, int32_t>& exportCounts() {
+    static std::map<std::string, int32_t> counts;
+    return counts;
+}
+
+std::map<std::string, int32_t>& moduleCounts() {
+    static std::map<std::string, int32_t> counts;
+    return counts;
+}
+
+int32_t countOf(const std::map<std::string, int32_t>& counts, const std::string& name) {
+    auto it = counts.find(name);
+    return it == counts.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+// The linker's --wrap turns every call of the platform functions into a
+// call of these, and hands the originals over under the __real_ names.
+extern "C" {
+void* __real__ZN8platform10FindExportEPvPKc(platform::ModuleHandle module, const char* name);
+platform::ModuleHandle __real__ZN8platform16FindLoadedModuleEPKc(const char* fileName);
+
+void* __wrap__ZN8platform10FindExportEPvPKc(platform::ModuleHandle module, const char* name) {
+    ++exportCounts()[name != nullptr ? name : ""];
+    return __real__ZN8platform10FindExportEPvPKc(module, name);
+}
+
+platform::ModuleHandle __wrap__ZN8platform16FindLoadedModuleEPKc(const char* fileName) {
+    ++moduleCounts()[fileName != nullptr ? fileName : ""];
+    return __real__ZN8platform16FindLoadedModuleEPKc(fileName);
+}
+}
+
+int32_t exportLookups(const std::string& name) { return countOf(exportCounts(), name); }
+
+int32_t moduleLookups(const std::string& fileName) { return countOf(moduleCounts(), fileName); }
