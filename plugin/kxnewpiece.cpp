@@ -1,5 +1,13 @@
 #include "plugin/kxnewpiece.h"
 
+#include <cstdint>
+
+#include "framework/measure.h"
+#include "framework/measurenumberregions.h"
+#include "framework/mmrests.h"
+#include "framework/musicregion.h"
+#include "framework/parts.h"
+#include "framework/staffsystems.h"
 #include "hostbinding/lebytes.h"
 
 namespace {
@@ -32,6 +40,260 @@ void putTextField(void* record, uint32_t offset, const char* text) {
 
 }  // namespace
 
+namespace {
+
+// Marks that Start Rar Aveda leaves in the measure records; Fix Indent
+// recognises the start of a piece by kPieceStartMeBit.
+const uint16_t kPieceStartMeBit = 0x8000;
+const uint16_t kPieceStartAuxBit = 0x8000;
+const uint16_t kPieceEndAuxBit = 0x4000;
+const uint16_t kPieceEndMeBit = 0x2000;
+const int kPieceEndBarline = 5;
+const int kShowSignature = 1;
+
+// Measure fields of layout records are signed 16-bit, and measure 1 can
+// never begin a second piece: any other start is refused before a write
+// could truncate it.
+bool IsSecondPieceStart(int32_t measure) { return measure >= 2 && measure <= INT16_MAX; }
+
+// Renumbering moves every later system and its staff list up by one, and
+// the list move writes one number above the last system; item numbers are
+// 16-bit, so the last system number must leave room for both.
+bool HasRoomToRenumber(FCStaffSystems& systems) {
+    auto* last = static_cast<FCStaffSystem*>(systems.GetItemAt(systems.GetCount() - 1));
+    return last && last->GetItemNo() <= 0xFFFD;
+}
+
+FCStaffSystem* SystemAt(FCStaffSystems& systems, int index) {
+    return static_cast<FCStaffSystem*>(systems.GetItemAt(index));
+}
+
+// Cuts system at start: the first half keeps its number, the second half is
+// written over the next number, and the freeze records follow the new ranges.
+void SplitSystem(FCStaffSystem* system, int16_t start) {
+    const int16_t first = system->GetFirstMeasure();
+    const int16_t end = system->GetEndMeasure();
+    system->SetEndMeasure(start);
+    system->Save();
+
+    FCFreezeSystem firstHalfFreeze;
+    if (firstHalfFreeze.Load(static_cast<uint16_t>(first))) {
+        firstHalfFreeze.SetEndMeasure(start);
+        firstHalfFreeze.Save();
+    }
+
+    system->SetFirstMeasure(start);
+    system->SetEndMeasure(end);
+    system->SaveAs(static_cast<uint16_t>(system->GetItemNo() + 1));
+
+    FCFreezeSystem secondHalfFreeze;
+    secondHalfFreeze.SetEndMeasure(end);
+    secondHalfFreeze.SaveAs(static_cast<uint16_t>(start));
+}
+
+// After a split the systems from target on have moved up one number; the
+// staff lists stored under those numbers follow, highest first so that each
+// list is read before it is overwritten. target itself keeps its list.
+// Lists are moved by the number they are stored under, not by what each
+// system would show: on hosts where a system may use the document-wide list,
+// asking the system would write that list over the own list of the system
+// above it.
+void MoveStaffListsUp(uint16_t target) {
+    FCStaffSystems systems;
+    systems.LoadAll();
+    for (int i = systems.GetCount() - 1; i >= 0; --i) {
+        FCStaffSystem* system = SystemAt(systems, i);
+        if (!system) continue;
+        const uint16_t number = system->GetItemNo();
+        FCSystemStaves staves;
+        staves.LoadAllForItem(number);
+        if (number < target) break;
+        staves.SaveAllForItem(static_cast<uint16_t>(number + 1));
+    }
+}
+
+// The first system of the document sets the indent of every first system of a piece.
+void CopyFirstIndent(uint16_t pieceStart) {
+    FCStaffSystem start;
+    const bool startLoaded = start.Load(pieceStart);
+    FCStaffSystem first;
+    const bool firstLoaded = first.Load(1);
+    if (!startLoaded) return;
+    if (firstLoaded) start.SetIndent(first.GetIndent());
+    start.Save();
+}
+
+}  // namespace
+
+bool FCPartSystemSplitter::Iterate(__FCBase*) {
+    if (!IsSecondPieceStart(_startmeasure)) return true;
+    const int16_t start = static_cast<int16_t>(_startmeasure);
+
+    FCStaffSystems systems;
+    systems.UpdateFullLayout();
+    systems.LoadAll();
+    const int count = systems.GetCount();
+
+    bool needSplit = true;
+    for (int i = 0; i < count; ++i) {
+        FCStaffSystem* system = SystemAt(systems, i);
+        if (system && system->GetFirstMeasure() == start) {
+            needSplit = false;
+            break;
+        }
+    }
+
+    // The target is the first system that reaches past the start measure. In
+    // a sound layout it contains the start or begins there. In a damaged one
+    // (a gap before the start, systems out of order) it begins after it; then
+    // nothing is split or renumbered, which would only duplicate systems.
+    const bool roomToRenumber = HasRoomToRenumber(systems);
+    uint16_t target = 0;
+    bool targetBeginsPiece = false;
+    bool split = false;
+    for (int i = 0; i < count; ++i) {
+        FCStaffSystem* system = SystemAt(systems, i);
+        if (!system) continue;
+        if (target == 0) {
+            if (system->GetEndMeasure() <= start) continue;
+            target = system->GetItemNo();
+            targetBeginsPiece = system->GetFirstMeasure() == start;
+            if (needSplit && system->GetFirstMeasure() < start && roomToRenumber) {
+                SplitSystem(system, start);
+                split = true;
+            }
+        } else if (split) {
+            system->SaveAs(static_cast<uint16_t>(system->GetItemNo() + 1));
+        }
+    }
+    if (target == 0) return true;
+
+    if (split) {
+        MoveStaffListsUp(target);
+        CopyFirstIndent(static_cast<uint16_t>(target + 1));
+    } else if (targetBeginsPiece) {
+        CopyFirstIndent(target);
+    }
+    systems.UpdateFullLayout();
+    return true;
+}
+
+bool FCPartMMRestSplitter::Iterate(__FCBase*) {
+    if (!IsSecondPieceStart(_startmeasure)) return true;
+    const int16_t start = static_cast<int16_t>(_startmeasure);
+
+    FCMultiMeasureRests rests;
+    rests.LoadAll();
+    for (int i = 0; i < rests.GetCount(); ++i) {
+        auto* rest = static_cast<FCMultiMeasureRest*>(rests.GetItemAt(i));
+        if (!rest) continue;
+        const int16_t first = static_cast<int16_t>(rest->GetItemNo());
+        const int16_t end = rest->GetEndMeasure();
+        if (first > start || start > end - 1) continue;
+        // Written in place first: when the host refuses, a second record
+        // from the start would overlap the untouched rest.
+        rest->SetEndMeasure(start);
+        if (rest->Save()) {
+            rest->SetEndMeasure(end);
+            rest->SaveAs(static_cast<uint16_t>(start));
+        }
+        break;
+    }
+    return true;
+}
+
+bool FCMeasureNumberRegionSplitter::Iterate(__FCBase* element) {
+    auto* region = static_cast<FCMeasureNumberRegion*>(element);
+    if (!IsSecondPieceStart(_startmeasure)) return true;
+    const int16_t start = static_cast<int16_t>(_startmeasure);
+    if (!region->ContainsMeasure(start)) return true;
+
+    auto* piece = static_cast<FCMeasureNumberRegion*>(region->CreateClone());
+    piece->SetStartMeasure(start);
+    piece->SetStartNumber(1);
+    const bool created = piece->SaveNew();
+    delete piece;
+    // Without the new region the measures from the start on would lose their numbers.
+    if (!created) return true;
+    region->SetEndMeasure(static_cast<int16_t>(start - 1));
+    region->Save();
+    return true;
+}
+
+bool FCPartIndentFixer::Iterate(__FCBase*) {
+    FCStaffSystems systems;
+    systems.UpdateFullLayout();
+    systems.LoadAll();
+    FCStaffSystem* reference = SystemAt(systems, 0);
+    if (!reference) return true;
+    for (int i = 1; i < systems.GetCount(); ++i) {
+        FCStaffSystem* system = SystemAt(systems, i);
+        if (!system) continue;
+        const int16_t first = system->GetFirstMeasure();
+        if (!_region->IsMeasureIncluded(first)) continue;
+        FCMeasure measure;
+        const bool beginsPiece =
+            measure.Load(static_cast<uint16_t>(first)) && measure._GetMeFlag(kPieceStartMeBit);
+        if (beginsPiece && measure.GetShowFullNames()) {
+            system->SetIndent(reference->GetIndent());
+        } else {
+            system->SetIndent(0);
+        }
+        system->Save();
+    }
+    return true;
+}
+
+bool NewPiece(FCMusicRegion* region) {
+    const int32_t start = region->IsEmpty() ? 0 : region->GetStartMeasure();
+    if (!IsSecondPieceStart(start)) return false;
+    // A selection that ends before it starts is no selection a user made;
+    // nothing is guessed from it.
+    if (region->GetEndMeasure() < start) return false;
+
+    FCParts parts;
+    parts.LoadAll();
+    FCPartSystemSplitter systems(start);
+    parts.ForEachWithScope(&systems);
+
+    FCMultiMeasureRestPrefs restPrefs;
+    restPrefs.Load(1);
+    if (!restPrefs.GetPrefsFlag()) {
+        FCPartMMRestSplitter rests(start);
+        parts.ForEachWithScope(&rests);
+    }
+
+    FCMeasure pieceStart;
+    pieceStart.Load(static_cast<uint16_t>(start));
+    pieceStart._SetMeFlag(kPieceStartMeBit, true);
+    pieceStart.SetShowFullNames(true);
+    pieceStart._SetAuxFlag(kPieceStartAuxBit, true);
+    pieceStart.SetKeySignatureDisplay(kShowSignature);
+    pieceStart.SetTimeSignatureDisplay(kShowSignature);
+    pieceStart.Save();
+
+    FCMeasure previousEnd;
+    previousEnd.Load(static_cast<uint16_t>(start - 1));
+    previousEnd._SetAuxFlag(kPieceEndAuxBit, true);
+    previousEnd._SetMeFlag(kPieceEndMeBit, true);
+    previousEnd.SetBarline(kPieceEndBarline);
+    previousEnd.Save();
+
+    FCMeasureNumberRegions numbering;
+    numbering.LoadAll();
+    FCMeasureNumberRegionSplitter renumber(start);
+    numbering.ForEach(&renumber);
+    return true;
+}
+
+bool FixIndent(FCMusicRegion* region) {
+    FCParts parts;
+    parts.LoadAll();
+    FCPartIndentFixer fixer(region);
+    parts.ForEachWithScope(&fixer);
+    return true;
+}
+
 uint32_t FXCALL FinaleExtensionVersion(uint32_t hostVersion) {
     SetFinaleFrameworkVersion(hostVersion);
     return 0x10000000;
@@ -58,8 +320,23 @@ int32_t FXCALL FinaleExtensionEnumerate(fxword, int16_t index, void* itemRecord)
     return 1;
 }
 
-int32_t FXCALL FinaleExtensionInvoke(fxword, int32_t, void*, fxword) {
-    return 0;
+int32_t FXCALL FinaleExtensionInvoke(fxword, int32_t index, void* region, fxword) {
+    if (region == nullptr) {
+        return 0;
+    }
+    FCMusicRegion selection(static_cast<EREGION*>(region));
+    bool done = false;
+    const int16_t item = static_cast<int16_t>(static_cast<uint32_t>(index) & 0xFFFF);
+    if (item == 0) {
+        done = NewPiece(&selection);
+        if (done) {
+            FCStaffSystems layout;
+            layout.UpdateFullLayout();
+        }
+    } else if (item == 1) {
+        done = FixIndent(&selection);
+    }
+    return done ? 1 : 0;
 }
 
 void FXCALL FinaleExtensionTerminate(fxword) {}

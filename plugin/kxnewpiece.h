@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "abi/fxcall.h"
+#include "framework/collection.h"
 #include "hostbinding/finalepdk.h"
 
 // On Windows KXRarAveda.def names the exports and fixes their ordinals;
@@ -49,3 +50,65 @@ KX_ENTRY_POINT void FXCALL FinaleExtensionTerminate(fxword ignored);
 
 // Every menu item is always available: 1.
 KX_ENTRY_POINT int32_t FXCALL FinaleExtensionGetMenuStatus(fxword ignored);
+
+// ---- commands ------------------------------------------------------------
+
+class FCMusicRegion;
+
+// Start Rar Aveda: makes the first measure of the selection the first
+// measure of a new piece. False, with nothing loaded or changed, for a
+// selection that starts at the first measure, an empty one, or one whose
+// end lies before its start.
+bool NewPiece(FCMusicRegion* region);
+
+// Fix Indent: gives the systems that begin a new piece inside the selection
+// the first system's indent and every other system beginning there indent 0,
+// in every part. Always true.
+bool FixIndent(FCMusicRegion* region);
+
+// ---- per-part and per-region workers ---------------------------------------
+// Each works on whatever part the host has current (FCParts::ForEachWithScope
+// switches parts); every Iterate returns true so that every element is visited.
+
+// Cuts the current part's staff system at the start measure, so that a system
+// begins there, and gives that system the first system's indent.
+class FCPartSystemSplitter : public FCIteratorHandler {
+public:
+    explicit FCPartSystemSplitter(int32_t startMeasure) : _startmeasure(startMeasure) {}
+    bool Iterate(__FCBase* part) override;
+
+private:
+    int32_t _startmeasure;
+};
+
+// Cuts the current part's multimeasure rest that runs across the start measure.
+class FCPartMMRestSplitter : public FCIteratorHandler {
+public:
+    explicit FCPartMMRestSplitter(int32_t startMeasure) : _startmeasure(startMeasure) {}
+    bool Iterate(__FCBase* part) override;
+
+private:
+    int32_t _startmeasure;
+};
+
+// Splits a measure-number region (the element handed over) that contains the
+// start measure, so that numbering starts again at 1 there.
+class FCMeasureNumberRegionSplitter : public FCIteratorHandler {
+public:
+    explicit FCMeasureNumberRegionSplitter(int32_t startMeasure) : _startmeasure(startMeasure) {}
+    bool Iterate(__FCBase* region) override;
+
+private:
+    int32_t _startmeasure;
+};
+
+// Repairs the indent of the current part's systems that begin inside the region.
+class FCPartIndentFixer : public FCIteratorHandler {
+public:
+    // The region stays owned by the caller and must outlive the fixer.
+    explicit FCPartIndentFixer(FCMusicRegion* region) : _region(region) {}
+    bool Iterate(__FCBase* part) override;
+
+private:
+    FCMusicRegion* _region;
+};
