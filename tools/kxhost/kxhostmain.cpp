@@ -60,6 +60,8 @@ int kxhostMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
   CLI::App app{"Loads a plug-in binary as the notation application would and runs it on a "
                "document file.",
                "kxhost"};
+  // Paths like /tmp/doc.json are files, also in the Windows build under Wine.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1, 1);
 
   CLI::App* menu = app.add_subcommand("menu", "Handshake with the plug-in and list its menu items.");

@@ -22,8 +22,10 @@ std::string lastSystemError() {
   DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                            code, 0, text, sizeof text, nullptr);
   while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ')) text[--n] = 0;
-  return n > 0 ? std::string(text) + " (error " + std::to_string(code) + ")"
-               : "error " + std::to_string(code);
+  std::string message(text, n);
+  // Some messages leave a place for the file name; the caller names the file.
+  for (size_t at; (at = message.find("%1")) != std::string::npos;) message.replace(at, 2, "the file");
+  return (n > 0 ? message + " " : std::string()) + "(error " + std::to_string(code) + ")";
 }
 
 void* openModule(const std::string& path) { return LoadLibraryA(path.c_str()); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "simhost/fxexports.h"
 #include "simhost/le.h"
 #include "simhost/simhost.h"
 #include "tools/kxhost/comparison.h"
@@ -19,7 +18,6 @@ namespace kxhost {
 namespace {
 
 constexpr int32_t kToMeasureEnd = 0x7FFFFFFF;
-constexpr uint32_t kFrameworkVersion = 0x0F000200;
 
 std::string rangeText(Range r) { return format("%d-%d", r.first, r.last); }
 
@@ -47,16 +45,8 @@ void checkMeasures(Range measures) {
                      format(": the document has measures 1 to %u", last));
 }
 
-// The document's staves in its own staff list (list 0), counted the way the
-// host turns slots into staves: slot k exists while it maps to a staff.
-int16_t staffSlotCount() {
-  int16_t k = 0;
-  while (k < 32767 && FX_SlotToInst(static_cast<int16_t>(k + 1), 0, kFrameworkVersion) > 0) ++k;
-  return k;
-}
-
 Range checkedSlots(const std::optional<Range>& asked) {
-  int16_t staves = staffSlotCount();
+  const auto staves = static_cast<int16_t>(sim::instrumentList(0).size());
   if (staves < 1) throw inputError("the document has no staves to select");
   if (!asked) return {1, staves};
   if (asked->last > staves)
@@ -64,19 +54,30 @@ Range checkedSlots(const std::optional<Range>& asked) {
   return *asked;
 }
 
-// The selection as the host hands it over: both slots counted in the document's
-// own staff list, from the start of the first measure to the end of the last.
-std::vector<uint8_t> selectionRecord(Range measures, Range slots) {
-  std::vector<uint8_t> region(kRegionSize, 0);
-  sim::le::setWord(region.data(), 0, 0);
-  sim::le::setWord(region.data(), 2, static_cast<uint16_t>(slots.first));
-  sim::le::setWord(region.data(), 4, static_cast<uint16_t>(measures.first));
-  sim::le::setDword(region.data(), 6, 0);
-  sim::le::setWord(region.data(), 10, 0);
-  sim::le::setWord(region.data(), 12, static_cast<uint16_t>(slots.last));
-  sim::le::setWord(region.data(), 14, static_cast<uint16_t>(measures.last));
-  sim::le::setDword(region.data(), 16, static_cast<uint32_t>(kToMeasureEnd));
-  return region;
+// The selection as the host keeps it: both slots counted in the document's own
+// staff list, from the start of the first measure to the end of the last.
+sim::Region selectionOf(Range measures, Range slots) {
+  sim::Region r;
+  r.startSlot = slots.first;
+  r.startMeasure = measures.first;
+  r.endSlot = slots.last;
+  r.endMeasure = measures.last;
+  r.endPos = kToMeasureEnd;
+  return r;
+}
+
+// The selection as FinaleExtensionInvoke receives it: the host's 20-byte record.
+std::vector<uint8_t> regionRecord(const sim::Region& r) {
+  std::vector<uint8_t> bytes(kRegionSize, 0);
+  sim::le::setWord(bytes.data(), 0, static_cast<uint16_t>(r.startList));
+  sim::le::setWord(bytes.data(), 2, static_cast<uint16_t>(r.startSlot));
+  sim::le::setWord(bytes.data(), 4, static_cast<uint16_t>(r.startMeasure));
+  sim::le::setDword(bytes.data(), 6, static_cast<uint32_t>(r.startPos));
+  sim::le::setWord(bytes.data(), 10, static_cast<uint16_t>(r.endList));
+  sim::le::setWord(bytes.data(), 12, static_cast<uint16_t>(r.endSlot));
+  sim::le::setWord(bytes.data(), 14, static_cast<uint16_t>(r.endMeasure));
+  sim::le::setDword(bytes.data(), 16, static_cast<uint32_t>(r.endPos));
+  return bytes;
 }
 
 std::map<int16_t, int32_t> layoutRequests() {
@@ -98,14 +99,18 @@ std::string layoutLine(const std::map<int16_t, int32_t>& before,
   return format("layout    %d request%s (", total, total == 1 ? "" : "s") + perPart + ")\n";
 }
 
-const MenuItem& chosenItem(const Handshake& handshake, int16_t item) {
+const MenuItem* findItem(const Handshake& handshake, int16_t item) {
   for (const MenuItem& m : handshake.items)
-    if (m.index == item) return m;
+    if (m.index == item) return &m;
+  return nullptr;
+}
+
+Failure noSuchItem(const Handshake& handshake, int16_t item) {
   std::string have = handshake.items.empty()
                          ? "the plug-in has no menu items"
                          : format("the plug-in has items 0 to %u",
                                   static_cast<unsigned>(handshake.items.size() - 1));
-  throw usageError(format("--item %d: ", item) + have);
+  return usageError(format("--item %d: ", item) + have);
 }
 
 }  // namespace
@@ -114,13 +119,20 @@ void runCommand(const RunOptions& options, std::ostream& out) {
   PluginModule module(options.plugin);
   openDocument(options.document);
   checkPart(options.part);
+  sim::setCurrentPart(options.part);
   checkMeasures(options.measures);
   const Range slots = checkedSlots(options.slots);
-  std::vector<uint8_t> region = selectionRecord(options.measures, slots);
-  sim::setCurrentPart(options.part);
+  const sim::Region selection = selectionOf(options.measures, slots);
+  sim::setSelection(selection);
+  std::vector<uint8_t> region = regionRecord(selection);
 
   Handshake handshake = startPlugin(module.entry(), options.hostVersion);
-  const MenuItem& item = chosenItem(handshake, options.item);
+  const MenuItem* found = findItem(handshake, options.item);
+  if (!found) {
+    module.entry().terminate(0);
+    throw noSuchItem(handshake, options.item);
+  }
+  const MenuItem& item = *found;
 
   const Snapshot before = takeSnapshot();
   const auto requestsBefore = layoutRequests();
