@@ -27,8 +27,6 @@ public:
     // A zeroed record of the active layout, ready for SaveNew.
     FCMeasureNumberRegion();
     ~FCMeasureNumberRegion() override;
-    FCMeasureNumberRegion(const FCMeasureNumberRegion&) = delete;
-    FCMeasureNumberRegion& operator=(const FCMeasureNumberRegion&) = delete;
 
     const char* ClassName() override;
     uint32_t Tag() override;

@@ -12,8 +12,6 @@ public:
     // Belongs to the host's current document; the name starts empty.
     explicit FCPart(int16_t partId);
     ~FCPart() override;
-    FCPart(const FCPart&) = delete;
-    FCPart& operator=(const FCPart&) = delete;
 
     const char* ClassName() override;
     // Same part ID and document ID; other must be an FCPart.

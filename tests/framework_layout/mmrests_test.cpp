@@ -1,0 +1,153 @@
+#include <memory>
+
+#include "framework/mmrests.h"
+#include "layoutfixture.h"
+
+namespace {
+
+const uint32_t kRestTag = 0x4F025849;
+// The host keeps the 24-byte main record as two raw 12-byte records.
+const uint32_t kMainRawTag = 0x6F743235;  // 'ot25'
+const uint32_t kFlagTag = 0x6F743833;     // 'ot83'
+const uint16_t kRawItem = 0xFFFE;
+
+Bytes Rest(uint16_t endMeasure) {
+    Bytes record = Pattern(24);
+    Put16(record, 0x02, endMeasure);
+    return record;
+}
+
+void PutMainRecord() {
+    sim::put(kMainRawTag, kRawItem, 0, Pattern(12));
+    sim::put(kMainRawTag, kRawItem, 1, Zeros(12));
+}
+
+Bytes FlagRecord(uint16_t flag) {
+    Bytes record = Pattern(12);
+    Put16(record, 0x08, flag);
+    return record;
+}
+
+using MultiMeasureRestTest = LayoutTest;
+
+TEST_F(MultiMeasureRestTest, LoadAllFindsTheRestAtMeasureOneToo) {
+    sim::put(kRestTag, 1, 0, Rest(5));
+    sim::put(kRestTag, 12, 0, Rest(20));
+    FCMultiMeasureRests rests;
+    rests.LoadAll();
+    ASSERT_EQ(rests.GetCount(), 2);
+    auto* first = static_cast<FCMultiMeasureRest*>(rests.GetItemAt(0));
+    auto* second = static_cast<FCMultiMeasureRest*>(rests.GetItemAt(1));
+    EXPECT_STREQ(first->ClassName(), "FCMultiMeasureRest");
+    EXPECT_EQ(first->GetStartMeasure(), 1);
+    EXPECT_EQ(first->GetEndMeasure(), 5);
+    EXPECT_EQ(second->GetStartMeasure(), 12);
+    EXPECT_EQ(second->GetEndMeasure(), 20);
+}
+
+TEST_F(MultiMeasureRestTest, LoadFirstWithoutRestsFails) {
+    FCMultiMeasureRest rest;
+    EXPECT_FALSE(rest.LoadFirst());
+}
+
+TEST_F(MultiMeasureRestTest, SplitWritesBothHalvesKeepingTheOtherBytes) {
+    sim::put(kRestTag, 4, 0, Rest(12));
+    FCMultiMeasureRest rest;
+    ASSERT_TRUE(rest.Load(4));
+    rest.SetEndMeasure(9);
+    ASSERT_TRUE(rest.Save());
+    rest.SetStartMeasure(9);
+    rest.SetEndMeasure(12);
+    ASSERT_TRUE(rest.Save());
+    EXPECT_EQ(Stored(kRestTag, 4), Rest(9));
+    EXPECT_EQ(Stored(kRestTag, 9), Rest(12));
+}
+
+TEST_F(MultiMeasureRestTest, SaveNewNeverCreates) {
+    sim::put(kRestTag, 4, 0, Rest(12));
+    FCMultiMeasureRest rest;
+    ASSERT_TRUE(rest.Load(4));
+    sim::clearTrace();
+    EXPECT_FALSE(rest.SaveNew());
+    EXPECT_TRUE(sim::trace().empty());
+    EXPECT_EQ(sim::keys(kRestTag).size(), 1u);
+}
+
+using RestPrefsTest = LayoutTest;
+
+TEST_F(RestPrefsTest, NonZeroFlagWordLoadsTrueAndSavesAsOne) {
+    PutMainRecord();
+    sim::put(kFlagTag, kRawItem, 0, FlagRecord(2));
+    FCMultiMeasureRestPrefs prefs;
+    EXPECT_FALSE(prefs.GetPrefsFlag());
+    ASSERT_TRUE(prefs.Load(1));
+    EXPECT_TRUE(prefs.GetPrefsFlag());
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Stored(kFlagTag, kRawItem), FlagRecord(1));
+    EXPECT_EQ(Stored(kMainRawTag, kRawItem, 0), Pattern(12));
+    EXPECT_EQ(Stored(kMainRawTag, kRawItem, 1), Zeros(12));
+}
+
+TEST_F(RestPrefsTest, ClearedFlagSavesAsZero) {
+    PutMainRecord();
+    sim::put(kFlagTag, kRawItem, 0, FlagRecord(1));
+    FCMultiMeasureRestPrefs prefs;
+    ASSERT_TRUE(prefs.Load(1));
+    prefs.SetPrefsFlag(false);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Stored(kFlagTag, kRawItem), FlagRecord(0));
+}
+
+// The binding serves the real main record from raw records and never
+// refuses it, so a refusal is shown with a main tag the host does not have.
+class UnservedPrefs : public FCMultiMeasureRestPrefs {
+public:
+    uint32_t Tag() override { return 0x70665A5A; }  // 'pfZZ'
+};
+
+TEST_F(RestPrefsTest, MissingMainRecordLeavesTheFlagFalse) {
+    sim::put(kFlagTag, kRawItem, 0, FlagRecord(1));
+    UnservedPrefs prefs;
+    EXPECT_FALSE(prefs.Load(1));
+    EXPECT_FALSE(prefs.GetPrefsFlag());
+    EXPECT_EQ(sim::countCalls("FX_LoadEData"), 1);
+}
+
+TEST_F(RestPrefsTest, MissingFlagRecordFailsLoadAndSave) {
+    PutMainRecord();
+    FCMultiMeasureRestPrefs prefs;
+    prefs.SetPrefsFlag(true);
+    EXPECT_FALSE(prefs.Load(1));
+    EXPECT_TRUE(prefs.GetPrefsFlag());
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_FALSE(sim::get(kFlagTag, kRawItem, 0).has_value());
+}
+
+TEST_F(RestPrefsTest, RefusedMainSaveLeavesTheFlagRecordAlone) {
+    sim::put(0x70665A5A, 1, 0, Pattern(24));
+    sim::put(kFlagTag, kRawItem, 0, FlagRecord(0));
+    UnservedPrefs prefs;
+    ASSERT_TRUE(prefs.Load(1));
+    prefs.SetPrefsFlag(true);
+    sim::failCall("FX_SaveEData", 1);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(Stored(kFlagTag, kRawItem), FlagRecord(0));
+}
+
+TEST_F(RestPrefsTest, CloneCarriesRecordAndFlag) {
+    PutMainRecord();
+    sim::put(kFlagTag, kRawItem, 0, FlagRecord(5));
+    FCMultiMeasureRestPrefs prefs;
+    ASSERT_TRUE(prefs.Load(1));
+    std::unique_ptr<__FCBaseData> clone(prefs.CreateClone());
+    auto* copy = static_cast<FCMultiMeasureRestPrefs*>(clone.get());
+    EXPECT_STREQ(copy->ClassName(), "FCMultiMeasureRestPrefs");
+    EXPECT_TRUE(copy->GetPrefsFlag());
+    EXPECT_EQ(copy->GetLoadedSize(), 24);
+    const uint8_t* bytes = static_cast<const uint8_t*>(copy->GetDataPtr());
+    Bytes expected = Pattern(12);
+    expected.resize(24, 0);
+    EXPECT_EQ(Bytes(bytes, bytes + 24), expected);
+}
+
+}  // namespace

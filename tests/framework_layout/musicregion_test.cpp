@@ -1,0 +1,339 @@
+#include <vector>
+
+#include "framework/basedata.h"
+#include "framework/musicregion.h"
+#include "layoutfixture.h"
+
+namespace {
+
+const uint32_t kStaffListTag = 0x534F4975;
+const int32_t kToEnd = 0x7FFFFFFF;
+
+EREGION MakeRegion(int16_t startList, int16_t startSlot, int16_t startMeasure, int32_t startPos,
+                   int16_t endList, int16_t endSlot, int16_t endMeasure, int32_t endPos) {
+    EREGION region = {};
+    le::put16(region.bytes, 0, static_cast<uint16_t>(startList));
+    le::put16(region.bytes, 2, static_cast<uint16_t>(startSlot));
+    le::put16(region.bytes, 4, static_cast<uint16_t>(startMeasure));
+    le::put32(region.bytes, 6, static_cast<uint32_t>(startPos));
+    le::put16(region.bytes, 10, static_cast<uint16_t>(endList));
+    le::put16(region.bytes, 12, static_cast<uint16_t>(endSlot));
+    le::put16(region.bytes, 14, static_cast<uint16_t>(endMeasure));
+    le::put32(region.bytes, 16, static_cast<uint32_t>(endPos));
+    return region;
+}
+
+// Measures first..last on slots of one list, whole measures.
+EREGION Span(int16_t list, int16_t firstSlot, int16_t lastSlot, int16_t first, int16_t last) {
+    return MakeRegion(list, firstSlot, first, 0, list, lastSlot, last, kToEnd);
+}
+
+sim::Region SimRegion(const EREGION& r) {
+    sim::Region out;
+    out.startList = le::i16(r.bytes, 0);
+    out.startSlot = le::i16(r.bytes, 2);
+    out.startMeasure = le::i16(r.bytes, 4);
+    out.startPos = le::i32(r.bytes, 6);
+    out.endList = le::i16(r.bytes, 10);
+    out.endSlot = le::i16(r.bytes, 12);
+    out.endMeasure = le::i16(r.bytes, 14);
+    out.endPos = le::i32(r.bytes, 16);
+    return out;
+}
+
+void PutList(uint16_t list, const std::vector<int16_t>& staves) {
+    for (size_t i = 0; i < staves.size(); ++i) {
+        Bytes record = Zeros(24);
+        Put16(record, 0, static_cast<uint16_t>(staves[i]));
+        sim::put(kStaffListTag, list, static_cast<uint16_t>(i), record);
+    }
+}
+
+// The document-wide list holds staves 10, 20, 30, 40; system 2's list shows
+// only the lower two.
+class MusicRegionTest : public LayoutTest {
+protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        PutList(0, {10, 20, 30, 40});
+        PutList(2, {30, 40});
+    }
+};
+
+TEST_F(MusicRegionTest, ReadsTheHostLayout) {
+    EREGION record = MakeRegion(2, 1, 3, 480, 2, 2, 5, 960);
+    FCMusicRegion region(&record);
+    EXPECT_STREQ(region.ClassName(), "FCMusicRegion");
+    EXPECT_EQ(region.GetStartInstrumentList(), 2);
+    EXPECT_EQ(region.GetStartSlot(), 1);
+    EXPECT_EQ(region.GetStartMeasure(), 3);
+    EXPECT_EQ(region.GetStartMeasurePos(), 480);
+    EXPECT_EQ(region.GetEndInstrumentList(), 2);
+    EXPECT_EQ(region.GetEndSlot(), 2);
+    EXPECT_EQ(region.GetEndMeasure(), 5);
+    EXPECT_EQ(region.GetEndMeasurePos(), 960);
+    EXPECT_FALSE(region.IsEmpty());
+    EXPECT_TRUE(region.IsCurrentDocument());
+    EXPECT_TRUE(FCMusicRegion().IsEmpty());
+}
+
+struct PositionCase {
+    int32_t measure, position;
+    bool within;
+};
+
+struct PositionTable {
+    const char* name;
+    EREGION region;
+    bool partial;
+    std::vector<PositionCase> cases;
+};
+
+class MusicRegionPositions : public MusicRegionTest,
+                             public ::testing::WithParamInterface<PositionTable> {};
+
+TEST_P(MusicRegionPositions, IncludeBothEnds) {
+    const PositionTable& t = GetParam();
+    EREGION record = t.region;
+    FCMusicRegion region(&record);
+    EXPECT_EQ(region.IsPartial(), t.partial);
+    for (const PositionCase& c : t.cases)
+        EXPECT_EQ(region.IsMeasurePosWithin(c.measure, c.position), c.within)
+            << "measure " << c.measure << " position " << c.position;
+}
+
+const PositionTable kPositions[] = {
+    {"wholeMeasures", Span(0, 1, 4, 3, 5), false,
+     {{3, 0, true}, {5, 100000, true}, {4, 0, true}, {6, 0, false}, {2, 4000, false}}},
+    {"partialStart", MakeRegion(0, 1, 3, 480, 0, 4, 5, kToEnd), true,
+     {{3, 479, false}, {3, 480, true}, {4, 0, true}}},
+    {"partialEnd", MakeRegion(0, 1, 3, 0, 0, 4, 5, 1023), true,
+     {{5, 1023, true}, {5, 1024, false}, {3, 0, true}}},
+    {"oneMeasure", MakeRegion(0, 1, 7, 100, 0, 1, 7, 200), true,
+     {{7, 99, false}, {7, 100, true}, {7, 200, true}, {7, 201, false}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MusicRegionPositions, ::testing::ValuesIn(kPositions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MusicRegionTest, StaffInclusionCountsSlotsOfTheStartList) {
+    EREGION record = Span(0, 2, 3, 1, 4);
+    FCMusicRegion region(&record);
+    EXPECT_FALSE(region.IsStaffIncluded(10));
+    EXPECT_TRUE(region.IsStaffIncluded(20));
+    EXPECT_TRUE(region.IsStaffIncluded(30));
+    EXPECT_FALSE(region.IsStaffIncluded(40));
+    EXPECT_FALSE(region.IsStaffIncluded(99));
+    EXPECT_TRUE(region.IsMeasureIncluded(1));
+    EXPECT_TRUE(region.IsMeasureIncluded(4));
+    EXPECT_FALSE(region.IsMeasureIncluded(5));
+
+    EREGION lower = Span(2, 1, 1, 1, 4);  // slot 1 of system 2 is staff 30
+    FCMusicRegion system(&lower);
+    EXPECT_TRUE(system.IsStaffIncluded(30));
+    EXPECT_FALSE(system.IsStaffIncluded(20));
+}
+
+TEST_F(MusicRegionTest, CellPositionNeedsMeasurePositionAndStaff) {
+    EREGION record = MakeRegion(0, 2, 3, 480, 0, 3, 5, kToEnd);
+    FCMusicRegion region(&record);
+    FCCell inside(3, 20), otherStaff(3, 10), early(3, 20);
+    EXPECT_TRUE(region.IsCellPosWithin(&inside, 480));
+    EXPECT_FALSE(region.IsCellPosWithin(&early, 479));
+    EXPECT_FALSE(region.IsCellPosWithin(&otherStaff, 480));
+}
+
+struct OverlapCase {
+    const char* name;
+    EREGION a, b;
+    bool overlapping;
+};
+
+class MusicRegionOverlap : public MusicRegionTest,
+                           public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(MusicRegionOverlap, NeedsSharedTimeAndStaff) {
+    OverlapCase c = GetParam();
+    FCMusicRegion a(&c.a), b(&c.b);
+    EXPECT_EQ(a.IsOverlapping(&b), c.overlapping);
+    EXPECT_EQ(b.IsOverlapping(&a), c.overlapping);
+}
+
+const OverlapCase kOverlaps[] = {
+    {"sameSpan", Span(0, 1, 4, 1, 5), Span(0, 1, 4, 1, 5), true},
+    {"disjointStaves", Span(0, 1, 2, 1, 5), Span(0, 3, 4, 3, 8), false},
+    {"disjointMeasures", Span(0, 1, 4, 1, 5), Span(0, 1, 4, 6, 8), false},
+    {"sameStaffThroughAnotherList", Span(0, 3, 3, 1, 5), Span(2, 1, 1, 2, 3), true},
+    {"touchAtOrAfterStart", MakeRegion(0, 2, 1, 0, 0, 2, 3, 1000),
+     MakeRegion(0, 2, 3, 1000, 0, 2, 5, kToEnd), true},
+    {"touchBeforeStart", MakeRegion(0, 2, 1, 0, 0, 2, 3, 999),
+     MakeRegion(0, 2, 3, 1000, 0, 2, 5, kToEnd), false},
+    // Slots beyond every list name no staff, so they share none.
+    {"slotsWithoutStaves", Span(0, 7, 8, 1, 5), Span(2, 5, 6, 1, 5), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MusicRegionOverlap, ::testing::ValuesIn(kOverlaps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DurationCase {
+    const char* name;
+    EREGION region;
+    int32_t duration;
+};
+
+class MusicRegionDuration : public MusicRegionTest,
+                            public ::testing::WithParamInterface<DurationCase> {};
+
+TEST_P(MusicRegionDuration, SumsTheMeasureLengths) {
+    DurationCase c = GetParam();
+    for (uint16_t m = 1; m <= 3; ++m) sim::put(0x534F4D53, m, 0, Zeros(26));
+    sim::setMeasureDuration(3, 3072);
+    FCMusicRegion region(&c.region);
+    EXPECT_EQ(region.CalcDuration(), c.duration);
+}
+
+const DurationCase kDurations[] = {
+    {"twoWholeMeasures", Span(0, 1, 1, 1, 2), 8192},
+    {"endPositionIncluded", MakeRegion(0, 1, 1, 0, 0, 1, 2, 1023), 5120},
+    {"startPositionSkipped", MakeRegion(0, 1, 1, 480, 0, 1, 2, kToEnd), 4096 - 480 + 4096},
+    {"shorterMeasure", Span(0, 1, 1, 2, 3), 4096 + 3072},
+    {"empty", MakeRegion(0, 1, 0, 0, 0, 1, 0, kToEnd), 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MusicRegionDuration, ::testing::ValuesIn(kDurations),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MusicRegionTest, DurationIsMeasuredOnTheStartSlotsStaff) {
+    EREGION record = Span(2, 2, 2, 1, 1);
+    FCMusicRegion region(&record);
+    sim::clearTrace();
+    region.CalcDuration();
+    ASSERT_EQ(sim::countCalls("FX_GetMeasureDuration"), 1);
+    for (const sim::Call& call : sim::trace()) {
+        if (call.fn == "FX_GetMeasureDuration") {
+            EXPECT_EQ(call.args[0], 40);
+        }
+    }
+}
+
+TEST_F(MusicRegionTest, FullMeasureStackTakesEveryStaff) {
+    EREGION record = MakeRegion(0, 2, 3, 480, 0, 3, 5, 960);
+    FCMusicRegion region(&record);
+    ASSERT_TRUE(region.SetFullMeasureStack());
+    EXPECT_EQ(region.GetStartSlot(), 1);
+    EXPECT_EQ(region.GetEndSlot(), 4);
+    EXPECT_EQ(region.GetStartMeasure(), 3);
+    EXPECT_EQ(region.GetEndMeasure(), 5);
+    EXPECT_EQ(region.GetStartMeasurePos(), 480);
+    EXPECT_EQ(region.GetEndMeasurePos(), 960);
+
+    FCMusicRegion empty;
+    EXPECT_FALSE(empty.SetFullMeasureStack());
+    EREGION unlisted = Span(5, 1, 1, 1, 2);  // list 5 holds no staff
+    FCMusicRegion nowhere(&unlisted);
+    EXPECT_FALSE(nowhere.SetFullMeasureStack());
+    EXPECT_EQ(nowhere.GetEndSlot(), 1);
+}
+
+TEST_F(MusicRegionTest, ConvertsSlotsIntoTheGlobalList) {
+    EREGION record = Span(2, 1, 2, 1, 4);
+    FCMusicRegion region(&record);
+    region.ConvertToGlobalInstrumentList();
+    EXPECT_EQ(region.GetStartInstrumentList(), 0);
+    EXPECT_EQ(region.GetEndInstrumentList(), 0);
+    EXPECT_EQ(region.GetStartSlot(), 3);
+    EXPECT_EQ(region.GetEndSlot(), 4);
+}
+
+TEST_F(MusicRegionTest, TakesTheHostsSelectionAndWholeDocument) {
+    for (uint16_t m = 1; m <= 6; ++m) sim::put(0x534F4D53, m, 0, Zeros(26));
+    EREGION chosen = MakeRegion(0, 2, 3, 0, 0, 3, 4, kToEnd);
+    sim::setSelection(SimRegion(chosen));
+
+    FCMusicRegion region;
+    EXPECT_TRUE(region.SetCurrentSelection());
+    EXPECT_EQ(SimRegion(*region.GetEnigmaRegion()), SimRegion(chosen));
+    EXPECT_TRUE(region.IsCurrentDocument());
+
+    EXPECT_TRUE(region.SetFullDocument());
+    EXPECT_EQ(SimRegion(*region.GetEnigmaRegion()), sim::wholeDocument());
+}
+
+TEST_F(MusicRegionTest, SetInDocumentOnlyInItsOwnDocument) {
+    EREGION record = Span(0, 1, 2, 3, 4);
+    FCMusicRegion region(&record);
+    EXPECT_TRUE(region.SetInDocument());
+    EXPECT_EQ(sim::selection(), SimRegion(record));
+
+    EREGION later = Span(0, 1, 1, 7, 8);
+    FCMusicRegion elsewhere(&later);
+    int16_t other = sim::addDocument();
+    ASSERT_TRUE(sim::setCurrentDocument(other));
+    sim::clearTrace();
+    EXPECT_FALSE(elsewhere.IsCurrentDocument());
+    EXPECT_FALSE(elsewhere.SetInDocument());
+    EXPECT_EQ(sim::countCalls("FX_SetCurERegion"), 0);
+}
+
+TEST_F(MusicRegionTest, ClipboardHoldsOneTokenUntilReleased) {
+    EREGION record = Span(0, 1, 4, 1, 2);
+    FCMusicRegion region(&record);
+    EXPECT_FALSE(region.PasteMusic());
+    EXPECT_FALSE(region.ReleaseMusic());
+
+    ASSERT_TRUE(region.CopyMusic());
+    EXPECT_EQ(sim::liveClipTokens(), 1);
+    const std::vector<int64_t> regionFields = {0, 1, 1, 0, 0, 4, 2, kToEnd};
+    EXPECT_FALSE(region.CopyMusic());
+    EXPECT_FALSE(region.CutMusic());
+    EXPECT_EQ(sim::countCalls("FX_CopyCutMusic"), 1);
+
+    EXPECT_TRUE(region.PasteMusic());
+    EXPECT_TRUE(region.PasteMusic());
+    EXPECT_TRUE(region.ReleaseMusic());
+    EXPECT_EQ(sim::liveClipTokens(), 0);
+    EXPECT_FALSE(region.ReleaseMusic());
+    EXPECT_FALSE(region.PasteMusic());
+
+    ASSERT_TRUE(region.CutMusic());
+    EXPECT_TRUE(region.ReleaseMusic());
+
+    // Copy sends mode 1, cut mode 2, paste mode 1 with the token; each with
+    // the region's fields.
+    std::vector<std::vector<int64_t>> sent;
+    for (const sim::Call& call : sim::trace()) {
+        if (call.fn == "FX_CopyCutMusic" || call.fn == "FX_InsertMergeMusic") {
+            sent.push_back(call.args);
+            EXPECT_EQ(call.version, 0x0F000200u);
+        }
+    }
+    auto with = [&](std::vector<int64_t> head) {
+        head.insert(head.end(), regionFields.begin(), regionFields.end());
+        return head;
+    };
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0], with({1}));
+    EXPECT_EQ(sent[1], with({1, 1}));
+    EXPECT_EQ(sent[2], with({1, 1}));
+    EXPECT_EQ(sent[3], with({2}));
+}
+
+TEST_F(MusicRegionTest, EmptyRegionRefusesTheClipboard) {
+    FCMusicRegion region;
+    sim::clearTrace();
+    EXPECT_FALSE(region.CopyMusic());
+    EXPECT_FALSE(region.CutMusic());
+    EXPECT_TRUE(sim::trace().empty());
+}
+
+TEST_F(MusicRegionTest, FailedCopyHoldsNoToken) {
+    EREGION record = Span(0, 1, 4, 1, 2);
+    FCMusicRegion region(&record);
+    sim::failCall("FX_CopyCutMusic", 1);
+    EXPECT_FALSE(region.CopyMusic());
+    EXPECT_FALSE(region.ReleaseMusic());
+    EXPECT_TRUE(region.CopyMusic());
+    EXPECT_TRUE(region.ReleaseMusic());
+}
+
+}  // namespace
