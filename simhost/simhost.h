@@ -122,6 +122,26 @@ SIM_API void onUpdateLayout(std::function<void(int16_t part)> relayout);
 // Clip tokens handed out by FX_CopyCutMusic and not yet disposed.
 SIM_API int32_t liveClipTokens();
 
+// ---- document files (docs/document-format.md) ---------------------------
+
+// The outcome of reading or writing a document file. On failure `error` names the
+// file, the place (line and column, or a JSON pointer such as /measures/3/barline)
+// and the problem: "song.json: /measures/3/barline: 9 is out of range (0 to 15)".
+struct FileResult {
+  bool ok = true;
+  std::string error;
+};
+
+// Replaces the current document's records, parts, fonts, selection and measure
+// lengths with the file's; the current part becomes 0 and the document path the
+// file's. On failure the document is left as it was.
+SIM_API FileResult openDocument(const std::string& path);
+// Writes the current document. The file is replaced only by a complete new one.
+SIM_API FileResult saveDocument(const std::string& path);
+// The same on text in memory; `name` stands for the file in messages.
+SIM_API FileResult readDocumentText(const std::string& text, const std::string& name);
+SIM_API std::string documentText();
+
 // ---- trace, faults, alerts ------------------------------------------------
 
 // One FX_ call as it arrived. args are the arguments in order, widened to 64 bits;
