@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kFrameworkVersion = 0x0F000200;
-
 // Block words: item-number families use 0 (item) and 1 (incidence); detail
 // families use 0 (first), 1 (second) and 2 (incidence).
 constexpr int32_t kItemWord = 0;
@@ -30,7 +28,7 @@ __FCBaseData::~__FCBaseData() { _ReleaseOwnedCopy(); }
 
 const char* __FCBaseData::ClassName() { return "__FCBaseData"; }
 
-uint32_t __FCBaseData::EnigmaVersion() { return kFrameworkVersion; }
+uint32_t __FCBaseData::EnigmaVersion() { return FRAMEWORK_VERSION; }
 
 int32_t __FCBaseData::DataSizeSave() { return _loadedsize; }
 
@@ -273,14 +271,14 @@ bool __FCPrefsBase::_LoadPrefsInci(char c1, char c2, int16_t* record) {
     uint8_t block[8];
     PrefsIncidenceBlock(block);
     uint32_t size = kPrefsIncidenceSize;
-    return FX_LoadEData(PrefsIncidenceTag(c1, c2), block, record, &size, kFrameworkVersion) != 0;
+    return FX_LoadEData(PrefsIncidenceTag(c1, c2), block, record, &size, FRAMEWORK_VERSION) != 0;
 }
 
 bool __FCPrefsBase::_SavePrefsInci(char c1, char c2, int16_t* record) {
     if (!record) return false;
     uint8_t block[8];
     PrefsIncidenceBlock(block);
-    return FX_SaveEData(PrefsIncidenceTag(c1, c2), block, record, kPrefsIncidenceSize, kFrameworkVersion) != 0;
+    return FX_SaveEData(PrefsIncidenceTag(c1, c2), block, record, kPrefsIncidenceSize, FRAMEWORK_VERSION) != 0;
 }
 
 // --- cell -------------------------------------------------------------
