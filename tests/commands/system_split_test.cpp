@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "named_cases.h"
 #include "plugin_under_test.h"
 #include "score_records.h"
 #include "simhost/simhost.h"
