@@ -34,7 +34,9 @@ inline std::vector<sim::Call> recordCalls(const std::string& fn, uint32_t tag, u
                                           uint16_t w1) {
     std::vector<sim::Call> calls;
     for (const sim::Call& call : callsOf(fn)) {
-        if (call.args.size() >= 3 && call.args[0] == tag && call.args[1] == w0 && call.args[2] == w1) {
+        const bool matches = call.args.size() >= 3 && call.args[0] == tag && call.args[1] == w0 &&
+                             call.args[2] == w1;
+        if (matches) {
             calls.push_back(call);
         }
     }
