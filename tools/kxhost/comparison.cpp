@@ -42,20 +42,21 @@ std::string staffRanges(const std::vector<int16_t>& staves) {
   return out;
 }
 
+// "m 5-8": the measures something covers, inclusive.
+std::string measures(int32_t first, int32_t last) { return padded(format("m %d-%d", first, last), 11); }
+
 std::string systemCell(const StaffSystem& s) {
-  std::string cell = format("#%-3u m %4d-%-4d indent %-5d staves %s", s.number, s.firstMeasure,
-                            s.endMeasure - 1, s.indent, staffRanges(s.staves).c_str());
+  std::string cell = padded(format("#%u", s.number), 4) + measures(s.firstMeasure, s.endMeasure - 1) +
+                     padded(format("indent %d", s.indent), 12) + "staves " + staffRanges(s.staves);
   if (s.freezeEnd) cell += format(" frz %d", *s.freezeEnd);
   return cell;
 }
 
-std::string restCell(const MultiMeasureRest& r) {
-  return format("m %4u-%-4d", r.firstMeasure, r.endMeasure - 1);
-}
+std::string restCell(const MultiMeasureRest& r) { return measures(r.firstMeasure, r.endMeasure - 1); }
 
 std::string regionCell(const NumberRegion& r) {
-  std::string cell = format("#%-3u m %4d-%-4d from %d", r.item, r.startMeasure, r.endMeasure,
-                            r.startNumber);
+  std::string cell = padded(format("#%u", r.item), 4) + measures(r.startMeasure, r.endMeasure) +
+                     format("from %d", r.startNumber);
   if (r.base != 10 || r.startChar != '0') cell += format(" base %d '%c'", r.base,
                                                           r.startChar >= 0x20 && r.startChar <= 0x7E
                                                               ? static_cast<char>(r.startChar)
@@ -70,9 +71,10 @@ std::string regionCell(const NumberRegion& r) {
 
 std::string measureCell(uint16_t measure, const std::vector<uint8_t>& record) {
   auto flags = readMeasureFlags(record);
-  if (!flags) return format("m %-4u %u-byte record", measure, static_cast<unsigned>(record.size()));
-  return format("m %-4u aux %04X me %04X new %04X bar %u", measure, flags->aux, flags->me,
-                flags->extra, flags->barline());
+  std::string cell = padded(format("m %u", measure), 7);
+  if (!flags) return cell + format("%u-byte record", static_cast<unsigned>(record.size()));
+  return cell + format("aux %04X me %04X new %04X bar %u", flags->aux, flags->me, flags->extra,
+                       flags->barline());
 }
 
 template <typename T, typename KeyFn, typename CellFn>
@@ -149,8 +151,8 @@ void printShownNumbers(Range selection, const Snapshot& before, const Snapshot& 
     while (!text.empty() && text.back() == ' ') text.pop_back();
     out << fitted(text, 100) << "\n";
   };
-  bool differs = was != now;
-  for (size_t i = 1; i < was.size(); ++i) changed += was[i] != now[i] ? 1 : 0;
+  const bool differs = !std::equal(was.begin() + 1, was.end(), now.begin() + 1);
+  changed += differs ? 1 : 0;
   out << "\nmeasure numbers shown around the selection\n";
   line("  ", head);
   line("  ", was);

@@ -21,6 +21,12 @@ std::string fitted(const std::string& text, size_t width) {
   return text.substr(0, width - 1) + "~";
 }
 
+std::string padded(const std::string& text, size_t width) {
+  std::string out = fitted(text, width);
+  out.resize(width, ' ');
+  return out;
+}
+
 std::string printable(const std::string& text) {
   std::string out;
   for (char c : text) {

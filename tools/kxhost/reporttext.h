@@ -13,6 +13,9 @@ std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)
 // The text cut to the width, its last character replaced by '~' when it was longer.
 std::string fitted(const std::string& text, size_t width);
 
+// The text fitted to the width and filled up with blanks to it.
+std::string padded(const std::string& text, size_t width);
+
 // 8-bit text from a record as printable ASCII, every other byte as \xNN.
 std::string printable(const std::string& text);
 

@@ -8,12 +8,6 @@ namespace {
 
 constexpr size_t kColumn = 46;
 
-std::string padded(const std::string& text, size_t width) {
-  std::string out = fitted(text, width);
-  out.resize(width, ' ');
-  return out;
-}
-
 }  // namespace
 
 void SideBySide::row(const std::optional<std::string>& before,
