@@ -4,31 +4,19 @@
 #include "simhost/host.h"
 #include "simhost/region.h"
 #include "simhost/simhost.h"
+#include "simhost/tags.h"
 
 namespace sim {
-
-namespace {
-
-constexpr uint32_t tag4(char a, char b, char c, char d) {
-  return (static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8) | static_cast<uint8_t>(d);
-}
-
-constexpr uint32_t kMultimeasureRest = 0x4F025849;
-
-}  // namespace
 
 bool operator==(const Key& a, const Key& b) {
   return a.tag == b.tag && a.w0 == b.w0 && a.w1 == b.w1 && a.w2 == b.w2;
 }
 
-bool isDetailTag(uint32_t tag) { return tag == tag4('d', 't', 'M', 'E'); }
+bool isDetailTag(uint32_t tag) { return tag == tags::kMidiExpression; }
 
 bool isPerPartTag(uint32_t tag) {
-  return tag == tag4('S', 'O', 'S', 'S') || tag == tag4('S', 'O', 'I', 'u') ||
-         tag == tag4('o', 't', 'F', 'M') || tag == tag4('S', 'O', 'P', 'S') ||
-         tag == kMultimeasureRest;
+  return tag == tags::kSystem || tag == tags::kSystemStaff || tag == tags::kFreeze ||
+         tag == tags::kPage || tag == tags::kRest;
 }
 
 void reset() { host() = Host{}; }

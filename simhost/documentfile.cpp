@@ -5,6 +5,7 @@
 
 #include "simhost/le.h"
 #include "simhost/region.h"
+#include "simhost/tags.h"
 
 namespace sim {
 
@@ -13,15 +14,7 @@ namespace {
 constexpr const char* kFormatName = "kx-document";
 constexpr int kFormatVersion = 1;
 
-constexpr uint32_t kMeasure = 0x534F4D53;      // 'SOMS'
-constexpr uint32_t kStaff = 0x534F4953;        // 'SOIS'
-constexpr uint32_t kNumberRegion = 0x534F4D4E; // 'SOMN'
-constexpr uint32_t kSystem = 0x534F5353;       // 'SOSS'
-constexpr uint32_t kSystemStaff = 0x534F4975;  // 'SOIu'
-constexpr uint32_t kFreeze = 0x6F74464D;       // 'otFM'
-constexpr uint32_t kPage = 0x534F5053;         // 'SOPS'
-constexpr uint32_t kRest = 0x4F025849;
-constexpr uint32_t kPrefsHigh = 0x6F740000;    // 'o','t',c1,c2
+using namespace tags;
 constexpr uint32_t kPrefsSize = 12;
 
 // A section of item records shown with named fields: which tag, under which name

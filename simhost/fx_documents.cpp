@@ -44,8 +44,7 @@ FX_EXPORT int16_t FXCALL FX_GetNextEnigmaDocument(int16_t doc, uint32_t ver) {
 }
 
 FX_EXPORT int16_t FXCALL FX_GetDocumentPath(int16_t doc, void* buffer, uint32_t ver) {
-  const int64_t at = static_cast<int64_t>(reinterpret_cast<uintptr_t>(buffer));
-  if (enterCall("FX_GetDocumentPath", {doc, at}, ver) || !buffer) return 0;
+  if (enterCall("FX_GetDocumentPath", {doc, addressArg(buffer)}, ver) || !buffer) return 0;
   const auto& docs = host().documents;
   auto it = docs.find(doc);
   if (it == docs.end() || it->second.path.empty()) return 0;

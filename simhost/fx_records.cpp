@@ -18,8 +18,6 @@ std::vector<int64_t> recordArgs(uint32_t tag, const void* block, std::vector<int
   return args;
 }
 
-int64_t address(const void* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); }
-
 // Copies at most `capacity` bytes of the record into the caller's buffer.
 uint32_t deliver(const Bytes& record, void* data, uint32_t capacity) {
   const uint32_t n = std::min<uint32_t>(capacity, static_cast<uint32_t>(record.size()));
@@ -36,7 +34,7 @@ Bytes bytesOf(const void* data, uint32_t size) {
 template <typename Step>
 int16_t walk(const char* fn, uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver,
              Step step) {
-  if (enterCall(fn, recordArgs(tag, block, {address(data), size}), ver) || !block) return 0;
+  if (enterCall(fn, recordArgs(tag, block, {addressArg(data), size}), ver) || !block) return 0;
   Host& h = host();
   if (h.stalledNext.count(tag)) return 1;
   RecordStore& store = h.doc().storeFor(tag);
@@ -52,7 +50,7 @@ int16_t walk(const char* fn, uint32_t tag, void* block, void* data, uint32_t siz
 FX_EXPORT int16_t FXCALL FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size,
                                       uint32_t ver) {
   const int64_t capacity = size ? static_cast<int64_t>(*size) : -1;
-  if (enterCall("FX_LoadEData", recordArgs(tag, block, {address(data), capacity}), ver) || !block)
+  if (enterCall("FX_LoadEData", recordArgs(tag, block, {addressArg(data), capacity}), ver) || !block)
     return 0;
   Host& h = host();
   const Bytes* record = h.doc().storeFor(tag).find(blockKey(tag, block));
@@ -69,7 +67,7 @@ FX_EXPORT int16_t FXCALL FX_LoadEData(uint32_t tag, void* block, void* data, uin
 
 FX_EXPORT int16_t FXCALL FX_SaveEData(uint32_t tag, void* block, void* data, uint32_t size,
                                       uint32_t ver) {
-  if (enterCall("FX_SaveEData", recordArgs(tag, block, {address(data), size}), ver) || !block ||
+  if (enterCall("FX_SaveEData", recordArgs(tag, block, {addressArg(data), size}), ver) || !block ||
       (!data && size > 0))
     return 0;
   host().doc().storeFor(tag).put(blockKey(tag, block), bytesOf(data, size));
@@ -78,7 +76,7 @@ FX_EXPORT int16_t FXCALL FX_SaveEData(uint32_t tag, void* block, void* data, uin
 
 FX_EXPORT int16_t FXCALL FX_CreateEData(uint32_t tag, void* block, void* data, uint32_t size,
                                         uint32_t ver) {
-  if (enterCall("FX_CreateEData", recordArgs(tag, block, {address(data), size}), ver) || !block ||
+  if (enterCall("FX_CreateEData", recordArgs(tag, block, {addressArg(data), size}), ver) || !block ||
       (!data && size > 0))
     return 0;
   RecordStore& store = host().doc().storeFor(tag);

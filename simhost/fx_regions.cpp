@@ -2,21 +2,19 @@
 #include "simhost/fxexports.h"
 #include "simhost/host.h"
 #include "simhost/region.h"
+#include "simhost/tags.h"
 
 using namespace sim;
 
 namespace {
 
-constexpr uint32_t kMeasure = 0x534F4D53;  // 'SOMS'
 constexpr int32_t kWholeNote = 4096;
-
-int64_t address(const void* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); }
 
 }  // namespace
 
 FX_EXPORT int16_t FXCALL FX_GetCurERegions(uint32_t* scratch, void* selection, void* wholeDocument,
                                            uint32_t ver) {
-  if (enterCall("FX_GetCurERegions", {address(scratch), address(selection), address(wholeDocument)},
+  if (enterCall("FX_GetCurERegions", {addressArg(scratch), addressArg(selection), addressArg(wholeDocument)},
                 ver))
     return 0;
   Document& d = host().doc();
@@ -52,7 +50,7 @@ FX_EXPORT int32_t FXCALL FX_GetMeasureDuration(int16_t staff, int16_t measure, u
   if (enterCall("FX_GetMeasureDuration", {staff, measure}, ver) || measure < 1) return 0;
   Document& d = host().doc();
   const uint16_t item = static_cast<uint16_t>(measure);
-  if (!d.storeFor(kMeasure).find(Key{kMeasure, item, 0, 0})) return 0;
+  if (!d.storeFor(tags::kMeasure).find(Key{tags::kMeasure, item, 0, 0})) return 0;
   auto it = d.measureDurations.find(measure);
   return it == d.measureDurations.end() ? kWholeNote : it->second;
 }

@@ -71,6 +71,11 @@ Host& host();
 [[nodiscard]] bool enterCall(const char* fn, std::vector<int64_t> args, uint32_t ver,
                              std::string text = {});
 
+// An address argument as the trace records it.
+inline int64_t addressArg(const void* p) {
+  return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p));
+}
+
 // The tag and the three first words of an addressing block, normalized for the tag.
 Key blockKey(uint32_t tag, const void* block);
 // Writes the words of the key back into a block (the third only for detail tags).

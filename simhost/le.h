@@ -15,6 +15,8 @@ inline uint16_t word(const void* p, uint32_t at) {
   return static_cast<uint16_t>(b[0] | (b[1] << 8));
 }
 
+inline int16_t signedWord(const void* p, uint32_t at) { return static_cast<int16_t>(word(p, at)); }
+
 inline void setWord(void* p, uint32_t at, uint16_t value) {
   auto* b = static_cast<uint8_t*>(p) + at;
   b[0] = static_cast<uint8_t>(value & 0xFF);

@@ -38,7 +38,7 @@ int shiftOf(uint16_t mask) {
   return shift;
 }
 
-int16_t s16(const Bytes& b, uint32_t at) { return static_cast<int16_t>(le::word(b.data(), at)); }
+int16_t s16(const Bytes& b, uint32_t at) { return le::signedWord(b.data(), at); }
 
 Json fieldValue(const Field& f, const Bytes& b) {
   const uint16_t word = le::word(b.data(), f.offset);

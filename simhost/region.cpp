@@ -1,16 +1,15 @@
 #include "simhost/region.h"
 
 #include "simhost/le.h"
+#include "simhost/tags.h"
 
 namespace sim {
 
 namespace {
 
-constexpr uint32_t kSystemStaff = 0x534F4975;  // 'SOIu'
-constexpr uint32_t kStaff = 0x534F4953;        // 'SOIS'
-constexpr uint32_t kMeasure = 0x534F4D53;      // 'SOMS'
+using namespace tags;
 
-int16_t s16(const void* p, uint32_t at) { return static_cast<int16_t>(le::word(p, at)); }
+int16_t s16(const void* p, uint32_t at) { return le::signedWord(p, at); }
 void put16(void* p, uint32_t at, int16_t v) { le::setWord(p, at, static_cast<uint16_t>(v)); }
 
 }  // namespace

@@ -8,8 +8,7 @@
 
 namespace sim {
 
-constexpr uint32_t kRegionSize = 20;
-constexpr int32_t kToMeasureEnd = 0x7FFFFFFF;
+constexpr int32_t kToMeasureEnd = 0x7FFFFFFF;  // an end position: the whole last measure
 
 Region readRegion(const void* record);
 void writeRegion(void* record, const Region& region);

@@ -33,6 +33,12 @@ int32_t s32(const uint8_t* p) {
                               (static_cast<uint32_t>(p[3]) << 24));
 }
 
+// The region record read at its own offsets, independently of the host's code.
+sim::Region decoded(const uint8_t* r) {
+  return sim::Region{s16(r + 0),  s16(r + 2),  s16(r + 4),  s32(r + 6),
+                     s16(r + 10), s16(r + 12), s16(r + 14), s32(r + 16)};
+}
+
 TEST_F(RegionsTest, WithoutSelectionTheHostReportsTheWholeDocumentOnly) {
   for (uint16_t m = 1; m <= 12; ++m) sim::put(kSOMS, m, 0, Bytes(26, 0));
   putList(0, {3, 1});
@@ -40,17 +46,8 @@ TEST_F(RegionsTest, WithoutSelectionTheHostReportsTheWholeDocumentOnly) {
   uint8_t selection[20], whole[20];
   std::memset(selection, 0xAA, 20);
   EXPECT_EQ(FX_GetCurERegions(&scratch, selection, whole, kVer), 0);
-  EXPECT_EQ(s16(selection + 4), 0);
-  EXPECT_EQ(s16(selection + 14), 0);
-  // list, slot, measure, position for each end, at their record offsets
-  EXPECT_EQ(s16(whole + 0), 0);
-  EXPECT_EQ(s16(whole + 2), 1);
-  EXPECT_EQ(s16(whole + 4), 1);
-  EXPECT_EQ(s32(whole + 6), 0);
-  EXPECT_EQ(s16(whole + 10), 0);
-  EXPECT_EQ(s16(whole + 12), 2);
-  EXPECT_EQ(s16(whole + 14), 12);
-  EXPECT_EQ(s32(whole + 16), 0x7FFFFFFF);
+  EXPECT_EQ(decoded(selection), sim::Region{});
+  EXPECT_EQ(decoded(whole), (sim::Region{0, 1, 1, 0, 0, 2, 12, 0x7FFFFFFF}));
 }
 
 TEST_F(RegionsTest, TheSelectionGoesBothWays) {
@@ -58,11 +55,7 @@ TEST_F(RegionsTest, TheSelectionGoesBothWays) {
   uint32_t scratch = 0;
   uint8_t selection[20], whole[20];
   EXPECT_EQ(FX_GetCurERegions(&scratch, selection, whole, kVer), 1);
-  EXPECT_EQ(s16(selection + 2), 2);
-  EXPECT_EQ(s16(selection + 4), 5);
-  EXPECT_EQ(s32(selection + 6), 512);
-  EXPECT_EQ(s16(selection + 12), 3);
-  EXPECT_EQ(s32(selection + 16), 1023);
+  EXPECT_EQ(decoded(selection), (sim::Region{0, 2, 5, 512, 0, 3, 7, 1023}));
   EXPECT_EQ(sim::wholeDocument(), sim::Region{});  // no measures, nothing to cover
 
   selection[4] = 9;  // start measure 9
