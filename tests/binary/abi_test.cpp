@@ -1,5 +1,5 @@
 // The plug-in binary as the host sees it: found by name, called through the
-// host's own idea of each signature, with host-owned memory.
+// signatures the command-line host uses, with host-owned memory.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,23 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "abi/fxcall.h"
 #include "tests/binary/loadedplugin.h"
 #include "tests/binary/pluginnames.h"
+#include "tools/kxhost/entrypoints.h"
 
 namespace {
 
-extern "C" {
-using VersionFunction = uint32_t(FXCALL*)(uint32_t hostVersion);
-using InitFunction = int32_t(FXCALL*)(uintptr_t ignored, uint32_t* flags);
-using EnumerateFunction = int32_t(FXCALL*)(uintptr_t ignored, int16_t index, void* itemRecord);
-using InvokeFunction = int32_t(FXCALL*)(uintptr_t ignored, int32_t index, void* region, uintptr_t ignored2);
-using TerminateFunction = void(FXCALL*)(uintptr_t ignored);
-using GetMenuStatusFunction = int32_t(FXCALL*)(uintptr_t ignored);
-}
-
-constexpr size_t kItemRecordSize = 196;
-constexpr size_t kRegionSize = 20;
+using kxhost::kItemRecordSize;
+using kxhost::kRegionSize;
 constexpr uint8_t kUntouched = 0xCC;
 
 class PluginAbi : public ::testing::Test {
@@ -65,7 +56,7 @@ TEST_F(PluginAbi, OrdinalsOneToSixAreTheEntryPointsInAlphabeticalOrder) {
 #endif
 
 TEST_F(PluginAbi, HandshakeAnswersTheInterfaceVersionWhateverTheHost) {
-    const auto version = entry<VersionFunction>("FinaleExtensionVersion");
+    const auto version = entry<kxhost::VersionFn>("FinaleExtensionVersion");
     ASSERT_NE(version, nullptr);
     for (uint32_t host : {0x1B200000u, 0x0F000200u, 0u, 0xFFFFFFFFu}) {
         EXPECT_EQ(version(host), 0x10000000u) << std::hex << host;
@@ -73,7 +64,7 @@ TEST_F(PluginAbi, HandshakeAnswersTheInterfaceVersionWhateverTheHost) {
 }
 
 TEST_F(PluginAbi, InitSetsBitZeroAndKeepsTheOthers) {
-    const auto init = entry<InitFunction>("FinaleExtensionInit");
+    const auto init = entry<kxhost::InitFn>("FinaleExtensionInit");
     ASSERT_NE(init, nullptr);
     const struct {
         uint32_t before;
@@ -89,7 +80,7 @@ TEST_F(PluginAbi, InitSetsBitZeroAndKeepsTheOthers) {
 
 // The bytes of a 64-byte text field that holds text.
 std::vector<uint8_t> field(const char* text) {
-    std::vector<uint8_t> bytes(64, 0);
+    std::vector<uint8_t> bytes(kxhost::kItemTextSize, 0);
     std::memcpy(bytes.data(), text, std::strlen(text));
     return bytes;
 }
@@ -99,7 +90,7 @@ std::vector<uint8_t> bytesAt(const std::vector<uint8_t>& record, size_t offset, 
 }
 
 TEST_F(PluginAbi, EnumerateFillsTheItemRecord) {
-    const auto enumerate = entry<EnumerateFunction>("FinaleExtensionEnumerate");
+    const auto enumerate = entry<kxhost::EnumerateFn>("FinaleExtensionEnumerate");
     ASSERT_NE(enumerate, nullptr);
     const struct {
         int16_t index;
@@ -118,16 +109,17 @@ TEST_F(PluginAbi, EnumerateFillsTheItemRecord) {
         // Room past the record shows that nothing is written beyond it.
         std::vector<uint8_t> record(kItemRecordSize + 32, kUntouched);
         EXPECT_EQ(enumerate(0, c.index, record.data()), 1);
-        EXPECT_EQ(bytesAt(record, 0, 64), field(c.fullName));
-        EXPECT_EQ(bytesAt(record, 64, 64), field(c.description));
-        EXPECT_EQ(bytesAt(record, 128, 64), field(c.shortName));
-        EXPECT_EQ(bytesAt(record, 192, 4), (std::vector<uint8_t>{1, 0, 0, 0}));
+        EXPECT_EQ(bytesAt(record, kxhost::kItemFullNameAt, kxhost::kItemTextSize), field(c.fullName));
+        EXPECT_EQ(bytesAt(record, kxhost::kItemDescriptionAt, kxhost::kItemTextSize), field(c.description));
+        EXPECT_EQ(bytesAt(record, kxhost::kItemShortNameAt, kxhost::kItemTextSize), field(c.shortName));
+        // Two little-endian words: 1 at 192, 0 at 194.
+        EXPECT_EQ(bytesAt(record, kxhost::kItemWord1At, 4), (std::vector<uint8_t>{1, 0, 0, 0}));
         EXPECT_EQ(bytesAt(record, kItemRecordSize, 32), std::vector<uint8_t>(32, kUntouched));
     }
 }
 
 TEST_F(PluginAbi, EnumeratePastTheLastItemOrWithoutARecordWritesNothing) {
-    const auto enumerate = entry<EnumerateFunction>("FinaleExtensionEnumerate");
+    const auto enumerate = entry<kxhost::EnumerateFn>("FinaleExtensionEnumerate");
     ASSERT_NE(enumerate, nullptr);
     for (int16_t index : {2, 3, 100, 32767}) {
         std::vector<uint8_t> record(kItemRecordSize, kUntouched);
@@ -140,7 +132,7 @@ TEST_F(PluginAbi, EnumeratePastTheLastItemOrWithoutARecordWritesNothing) {
 }
 
 TEST_F(PluginAbi, InvokeRunsNothingForAnIndexWithoutACommandOrWithoutARegion) {
-    const auto invoke = entry<InvokeFunction>("FinaleExtensionInvoke");
+    const auto invoke = entry<kxhost::InvokeFn>("FinaleExtensionInvoke");
     ASSERT_NE(invoke, nullptr);
     for (int32_t index : {2, -1, 0x7FFF}) {
         std::vector<uint8_t> region(kRegionSize, kUntouched);
@@ -153,9 +145,9 @@ TEST_F(PluginAbi, InvokeRunsNothingForAnIndexWithoutACommandOrWithoutARegion) {
 }
 
 TEST_F(PluginAbi, MenuIsAlwaysAvailableAndTerminateChangesNothing) {
-    const auto status = entry<GetMenuStatusFunction>("FinaleExtensionGetMenuStatus");
-    const auto terminate = entry<TerminateFunction>("FinaleExtensionTerminate");
-    const auto enumerate = entry<EnumerateFunction>("FinaleExtensionEnumerate");
+    const auto status = entry<kxhost::GetMenuStatusFn>("FinaleExtensionGetMenuStatus");
+    const auto terminate = entry<kxhost::TerminateFn>("FinaleExtensionTerminate");
+    const auto enumerate = entry<kxhost::EnumerateFn>("FinaleExtensionEnumerate");
     ASSERT_NE(status, nullptr);
     ASSERT_NE(terminate, nullptr);
     ASSERT_NE(enumerate, nullptr);
