@@ -1,29 +1,15 @@
 #include "freezesystem.h"
 
-#include <cstring>
-
 #include "hostbinding/lebytes.h"
 
 FCFreezeSystem::FCFreezeSystem() {
-    std::memset(_record, 0, sizeof _record);
     le::put16(_record, 0x02, 1);
-    _datablock = _record;
-    _loadedsize = kRecordSize;
+    _HoldRecord();
 }
-
-FCFreezeSystem::~FCFreezeSystem() = default;
 
 const char* FCFreezeSystem::ClassName() { return "FCFreezeSystem"; }
 uint32_t FCFreezeSystem::Tag() { return kTag; }
-int32_t FCFreezeSystem::DataSizeLoad() { return kRecordSize; }
-void* FCFreezeSystem::Allocate() { return _record; }
 __FCBaseData* FCFreezeSystem::CreateObject() { return new FCFreezeSystem; }
-
-void FCFreezeSystem::CloneMemoryFrom(__FCBaseData* source) {
-    std::memcpy(_record, static_cast<FCFreezeSystem*>(source)->_record, kRecordSize);
-    _datablock = _record;
-    _loadedsize = kRecordSize;
-}
 
 bool FCFreezeSystem::LoadFirst() { return false; }
 

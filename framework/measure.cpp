@@ -1,7 +1,5 @@
 #include "measure.h"
 
-#include <cstring>
-
 #include "hostbinding/finalepdk.h"
 #include "hostbinding/lebytes.h"
 
@@ -28,20 +26,9 @@ const uint16_t kPositioningCodes[] = {4, 0, 6};
 
 }  // namespace
 
-FCMeasure::FCMeasure() { std::memset(_record, 0, sizeof _record); }
-FCMeasure::~FCMeasure() = default;
-
 const char* FCMeasure::ClassName() { return "FCMeasure"; }
 uint32_t FCMeasure::Tag() { return kTag; }
-int32_t FCMeasure::DataSizeLoad() { return kRecordSize; }
-void* FCMeasure::Allocate() { return _record; }
 __FCBaseData* FCMeasure::CreateObject() { return new FCMeasure; }
-
-void FCMeasure::CloneMemoryFrom(__FCBaseData* source) {
-    std::memcpy(_record, static_cast<FCMeasure*>(source)->_record, kRecordSize);
-    _datablock = _record;
-    _loadedsize = kRecordSize;
-}
 
 uint16_t FCMeasure::_Word(int offset) const { return le::u16(_record, offset); }
 

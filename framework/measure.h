@@ -4,11 +4,12 @@
 #include <cstdint>
 
 #include "basedata.h"
+#include "embeddedrecord.h"
 
 // Named access to the bits of the measure's three flag words that the
 // system uses; every other byte of the record travels through unchanged.
 // Changes stay in memory until Save.
-class FCMeasure : public __FCNoInciOther {
+class FCMeasure : public __FCEmbeddedRecord<__FCNoInciOther, 26> {
 public:
     // Values 0..6, stored as themselves in a 4-bit field.
     using BARLINE_STYLES = int;
@@ -18,16 +19,10 @@ public:
     using POSITIONING_MODES = int;
 
     static constexpr uint32_t kTag = 0x534F4D53;  // 'SOMS'
-    static constexpr int32_t kRecordSize = 26;
 
-    FCMeasure();
-    ~FCMeasure() override;
     const char* ClassName() override;
     uint32_t Tag() override;
-    int32_t DataSizeLoad() override;
-    void* Allocate() override;
     __FCBaseData* CreateObject() override;
-    void CloneMemoryFrom(__FCBaseData* source) override;
 
     // Raw flag words: on sets every bit of mask, off clears them.
     void _SetAuxFlag(uint16_t mask, bool on);
@@ -71,6 +66,4 @@ private:
     DISPLAY_STATES _GetDisplay(uint16_t auxBit, uint16_t meBit) const;
     void _SetBarlineField(int offset, BARLINE_STYLES style);
     BARLINE_STYLES _GetBarlineField(int offset) const;
-
-    uint8_t _record[kRecordSize];
 };

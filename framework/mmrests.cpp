@@ -1,7 +1,5 @@
 #include "mmrests.h"
 
-#include <cstring>
-
 #include "hostbinding/lebytes.h"
 
 namespace {
@@ -16,20 +14,9 @@ const int kFlagWord = 0x08;
 
 }  // namespace
 
-FCMultiMeasureRest::FCMultiMeasureRest() { std::memset(_record, 0, sizeof _record); }
-FCMultiMeasureRest::~FCMultiMeasureRest() = default;
-
 const char* FCMultiMeasureRest::ClassName() { return "FCMultiMeasureRest"; }
 uint32_t FCMultiMeasureRest::Tag() { return kTag; }
-int32_t FCMultiMeasureRest::DataSizeLoad() { return kRecordSize; }
-void* FCMultiMeasureRest::Allocate() { return _record; }
 __FCBaseData* FCMultiMeasureRest::CreateObject() { return new FCMultiMeasureRest; }
-
-void FCMultiMeasureRest::CloneMemoryFrom(__FCBaseData* source) {
-    std::memcpy(_record, static_cast<FCMultiMeasureRest*>(source)->_record, kRecordSize);
-    _datablock = _record;
-    _loadedsize = kRecordSize;
-}
 
 bool FCMultiMeasureRest::LoadFirst() {
     // Item 0 holds no rest; loading it only puts the block where the host's
@@ -52,23 +39,15 @@ void FCMultiMeasureRest::SetEndMeasure(int16_t measure) {
 const char* FCMultiMeasureRests::ClassName() { return "FCMultiMeasureRests"; }
 FCMultiMeasureRest* FCMultiMeasureRests::CreateElement() { return new FCMultiMeasureRest; }
 
-FCMultiMeasureRestPrefs::FCMultiMeasureRestPrefs() : _prefsflag(false) {
-    std::memset(_record, 0, sizeof _record);
-}
-FCMultiMeasureRestPrefs::~FCMultiMeasureRestPrefs() = default;
+FCMultiMeasureRestPrefs::FCMultiMeasureRestPrefs() : _prefsflag(false) {}
 
 const char* FCMultiMeasureRestPrefs::ClassName() { return "FCMultiMeasureRestPrefs"; }
 uint32_t FCMultiMeasureRestPrefs::Tag() { return kTag; }
-int32_t FCMultiMeasureRestPrefs::DataSizeLoad() { return kRecordSize; }
-void* FCMultiMeasureRestPrefs::Allocate() { return _record; }
 __FCBaseData* FCMultiMeasureRestPrefs::CreateObject() { return new FCMultiMeasureRestPrefs; }
 
 void FCMultiMeasureRestPrefs::CloneMemoryFrom(__FCBaseData* source) {
-    auto* prefs = static_cast<FCMultiMeasureRestPrefs*>(source);
-    std::memcpy(_record, prefs->_record, kRecordSize);
-    _prefsflag = prefs->_prefsflag;
-    _datablock = _record;
-    _loadedsize = kRecordSize;
+    __FCEmbeddedRecord::CloneMemoryFrom(source);
+    _prefsflag = static_cast<FCMultiMeasureRestPrefs*>(source)->_prefsflag;
 }
 
 bool FCMultiMeasureRestPrefs::Load(int16_t item) {

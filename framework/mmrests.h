@@ -6,21 +6,16 @@
 
 #include "basedata.h"
 #include "collection.h"
+#include "embeddedrecord.h"
 
 // Item = the rest's first measure; the rest covers item ... end measure - 1.
-class FCMultiMeasureRest : public __FCNoInciOther {
+class FCMultiMeasureRest : public __FCEmbeddedRecord<__FCNoInciOther, 24> {
 public:
     static constexpr uint32_t kTag = 0x4F025849;  // 'O', 0x02, 'X', 'I'
-    static constexpr int32_t kRecordSize = 24;
 
-    FCMultiMeasureRest();
-    ~FCMultiMeasureRest() override;
     const char* ClassName() override;
     uint32_t Tag() override;
-    int32_t DataSizeLoad() override;
-    void* Allocate() override;
     __FCBaseData* CreateObject() override;
-    void CloneMemoryFrom(__FCBaseData* source) override;
     // The first rest after item 0, so a rest at measure 1 is found too.
     bool LoadFirst() override;
     // Always false, nothing written: rests are written under a chosen first
@@ -33,9 +28,6 @@ public:
     // Exclusive: the first measure after the rest.
     int16_t GetEndMeasure() const;
     void SetEndMeasure(int16_t measure);
-
-private:
-    uint8_t _record[kRecordSize];
 };
 
 // Every multimeasure rest of the current part, in the host's order.
@@ -47,17 +39,13 @@ public:
 
 // The multimeasure-rest preferences: a main record carried whole, and a flag
 // kept in a raw preference record of its own.
-class FCMultiMeasureRestPrefs : public __FCPrefsBase {
+class FCMultiMeasureRestPrefs : public __FCEmbeddedRecord<__FCPrefsBase, 24> {
 public:
     static constexpr uint32_t kTag = 0x70664D4D;  // 'pfMM'
-    static constexpr int32_t kRecordSize = 24;
 
     FCMultiMeasureRestPrefs();
-    ~FCMultiMeasureRestPrefs() override;
     const char* ClassName() override;
     uint32_t Tag() override;
-    int32_t DataSizeLoad() override;
-    void* Allocate() override;
     __FCBaseData* CreateObject() override;
     void CloneMemoryFrom(__FCBaseData* source) override;
     // Main record first, then the flag; any failure leaves the flag unchanged.
@@ -70,6 +58,5 @@ public:
     void SetPrefsFlag(bool on) { _prefsflag = on; }
 
 private:
-    uint8_t _record[kRecordSize];
     bool _prefsflag;
 };

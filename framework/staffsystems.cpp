@@ -1,7 +1,6 @@
 #include "staffsystems.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -41,20 +40,9 @@ int32_t Wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t
 
 }  // namespace
 
-FCStaffSystem::FCStaffSystem() { std::memset(_record, 0, sizeof _record); }
-FCStaffSystem::~FCStaffSystem() = default;
-
 const char* FCStaffSystem::ClassName() { return "FCStaffSystem"; }
 uint32_t FCStaffSystem::Tag() { return kTag; }
-int32_t FCStaffSystem::DataSizeLoad() { return kRecordSize; }
-void* FCStaffSystem::Allocate() { return _record; }
 __FCBaseData* FCStaffSystem::CreateObject() { return new FCStaffSystem; }
-
-void FCStaffSystem::CloneMemoryFrom(__FCBaseData* source) {
-    std::memcpy(_record, static_cast<FCStaffSystem*>(source)->_record, kRecordSize);
-    _datablock = _record;
-    _loadedsize = kRecordSize;
-}
 
 int16_t FCStaffSystem::GetIndent() const { return le::i16(_record, kIndent); }
 void FCStaffSystem::SetIndent(int16_t indent) {

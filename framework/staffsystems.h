@@ -6,6 +6,7 @@
 
 #include "basedata.h"
 #include "collection.h"
+#include "embeddedrecord.h"
 #include "freezesystem.h"
 #include "systemstaff.h"
 
@@ -13,19 +14,13 @@ class FCMusicRegion;
 
 // Item = system number (1, 2, 3 ... in layout order). The system covers
 // first measure ... end measure - 1.
-class FCStaffSystem : public __FCNoInciOther {
+class FCStaffSystem : public __FCEmbeddedRecord<__FCNoInciOther, 28> {
 public:
     static constexpr uint32_t kTag = 0x534F5353;  // 'SOSS'
-    static constexpr int32_t kRecordSize = 28;
 
-    FCStaffSystem();
-    ~FCStaffSystem() override;
     const char* ClassName() override;
     uint32_t Tag() override;
-    int32_t DataSizeLoad() override;
-    void* Allocate() override;
     __FCBaseData* CreateObject() override;
-    void CloneMemoryFrom(__FCBaseData* source) override;
 
     int16_t GetIndent() const;
     void SetIndent(int16_t indent);
@@ -59,8 +54,6 @@ public:
 private:
     uint16_t _StaffListItem();
     int16_t _ProbeEndMeasure();
-
-    uint8_t _record[kRecordSize];
 };
 
 // Every staff system of the current part, in the host's order.
