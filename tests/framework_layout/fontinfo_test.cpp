@@ -78,8 +78,7 @@ const IdentityCase kIdentities[] = {
     {"nameCounts", "Times New Roma", 12, 0x0041, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, FontIdentity, ::testing::ValuesIn(kIdentities),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FontIdentity, ::testing::ValuesIn(kIdentities), ByName());
 
 TEST_F(FontInfoTest, GetNameByIdGivesTheHostsNumberForTheName) {
     sim::setFont(5, "Arial");

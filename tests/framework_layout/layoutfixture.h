@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "hostbinding/finalepdk.h"
@@ -36,6 +37,14 @@ inline uint16_t Word(const Bytes& bytes, size_t offset) { return le::u16(bytes.d
 inline Bytes Stored(uint32_t tag, uint16_t item, uint16_t incidence = 0) {
     return sim::get(tag, item, incidence).value_or(Bytes{});
 }
+
+// Names each case of a parameter table after its `name` field.
+struct ByName {
+    template <class Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+        return info.param.name;
+    }
+};
 
 class LayoutTest : public ::testing::Test {
 protected:

@@ -87,8 +87,7 @@ const ChangeCase kChanges[] = {
      {0x4000, 0x2050, 0}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, MeasureChange, ::testing::ValuesIn(kChanges),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MeasureChange, ::testing::ValuesIn(kChanges), ByName());
 
 struct ReadCase {
     const char* name;
@@ -124,8 +123,7 @@ const ReadCase kReads[] = {
     {"fullNamesOnNewHost", 0x10000000, {0x0806, 0, 0}, 0, 0, 0, 0, 2, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, MeasureRead, ::testing::ValuesIn(kReads),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MeasureRead, ::testing::ValuesIn(kReads), ByName());
 
 using MeasureRecordTest = LayoutTest;
 

@@ -434,8 +434,7 @@ const CloneCase kClones[] = {
     {"both", false, true, true, 0x11, 0x22},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, NumberRegionFormatting, ::testing::ValuesIn(kClones),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NumberRegionFormatting, ::testing::ValuesIn(kClones), ByName());
 
 TEST_F(NumberRegionTest, FormattingIsNotClonedInTheSharedLayout) {
     RunningFinaleVersion = kSharedLayoutHost;

@@ -113,8 +113,7 @@ const PositionTable kPositions[] = {
      {{7, 99, false}, {7, 100, true}, {7, 200, true}, {7, 201, false}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, MusicRegionPositions, ::testing::ValuesIn(kPositions),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MusicRegionPositions, ::testing::ValuesIn(kPositions), ByName());
 
 TEST_F(MusicRegionTest, StaffInclusionCountsSlotsOfTheStartList) {
     EREGION record = Span(0, 2, 3, 1, 4);
@@ -172,8 +171,7 @@ const OverlapCase kOverlaps[] = {
     {"slotsWithoutStaves", Span(0, 7, 8, 1, 5), Span(2, 5, 6, 1, 5), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, MusicRegionOverlap, ::testing::ValuesIn(kOverlaps),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MusicRegionOverlap, ::testing::ValuesIn(kOverlaps), ByName());
 
 struct DurationCase {
     const char* name;
@@ -200,8 +198,7 @@ const DurationCase kDurations[] = {
     {"empty", MakeRegion(0, 1, 0, 0, 0, 1, 0, kToEnd), 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, MusicRegionDuration, ::testing::ValuesIn(kDurations),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MusicRegionDuration, ::testing::ValuesIn(kDurations), ByName());
 
 TEST_F(MusicRegionTest, DurationIsMeasuredOnTheStartSlotsStaff) {
     EREGION record = Span(2, 2, 2, 1, 1);

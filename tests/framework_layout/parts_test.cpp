@@ -153,8 +153,7 @@ const HostileWalk kHostileWalks[] = {
     {"backToTheScore", {4, 0, 4}, false, {0, 4}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PartsHostileWalk, ::testing::ValuesIn(kHostileWalks),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PartsHostileWalk, ::testing::ValuesIn(kHostileWalks), ByName());
 
 // Every 16-bit id but the end mark, then round again: the longest walk a
 // host can make without repeating itself.

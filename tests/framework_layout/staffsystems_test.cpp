@@ -111,8 +111,7 @@ const RefusedRegion kRefusals[] = {
     {"noStaves", 0x10000000, kPlain, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, StaffSystemRegionRefused, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StaffSystemRegionRefused, ::testing::ValuesIn(kRefusals), ByName());
 
 TEST_F(StaffSystemTest, OwnStaffListFlagCountsOnOlderHosts) {
     RunningFinaleVersion = 0x0F000200;
@@ -161,8 +160,7 @@ const StaffListCase kStaffLists[] = {
     {"newerHostAlwaysOwn", 0x10000000, 0x0000, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, StaffListChoice, ::testing::ValuesIn(kStaffLists),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StaffListChoice, ::testing::ValuesIn(kStaffLists), ByName());
 
 TEST_F(StaffSystemTest, StavesSpanIsTheLastStaffsDistance) {
     RunningFinaleVersion = 0x10000000;
@@ -205,8 +203,7 @@ const HeightCase kHeights[] = {
     {"negationWraps", {-32768, 0, 0, 1, 0x0000, 5, 0, 0}, -10, -32758, -32758},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, StaffSystemHeight, ::testing::ValuesIn(kHeights),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StaffSystemHeight, ::testing::ValuesIn(kHeights), ByName());
 
 TEST_F(StaffSystemTest, PageBreakIsTheFirstMeasuresNewWordBit) {
     LoadSystem(1, kPlain);
