@@ -103,9 +103,11 @@ void printPart(int16_t id, const Snapshot& before, const Snapshot& after, std::o
   auto restKey = [](const MultiMeasureRest& r) { return static_cast<int32_t>(r.firstMeasure); };
   addSide(rests, (b ? *b : kNoPart).rests, false, restKey, restCell);
   addSide(rests, (a ? *a : kNoPart).rests, true, restKey, restCell);
+  const std::string name = (a ? a : b)->name;
+  const std::string part = format("part %d", id) + (name.empty() ? "" : " \"" + printable(name) + "\"");
   out << "\n";
-  printRows(format("part %d staff systems", id), systems, out, changed);
-  printRows(format("part %d multimeasure rests", id), rests, out, changed);
+  printRows(part + " staff systems", systems, out, changed);
+  printRows(part + " multimeasure rests", rests, out, changed);
 }
 
 // What the measure shows: the first region (in item order) holding it decides.

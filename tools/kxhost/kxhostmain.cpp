@@ -23,20 +23,22 @@ bool isDocumentName(const std::string& path) {
   return tail == ".json";
 }
 
-std::string pluginOrDefault(const std::string& named) {
+// The file the user named, else the one kxhost finds by itself.
+std::string namedOrFound(const std::string& named, std::string (*find)(), const char* missing) {
   if (!named.empty()) return named;
-  std::string found = defaultPlugin();
-  if (found.empty())
-    throw usageError("no plug-in named, and none was built beside kxhost; name the plug-in file");
+  std::string found = find();
+  if (found.empty()) throw usageError(missing);
   return found;
 }
 
+std::string pluginOrDefault(const std::string& named) {
+  return namedOrFound(named, defaultPlugin,
+                      "no plug-in named, and none was built beside kxhost; name the plug-in file");
+}
+
 std::string documentOrDefault(const std::string& named) {
-  if (!named.empty()) return named;
-  std::string found = defaultDocument();
-  if (found.empty())
-    throw usageError("no document named, and the bundled example is not there; name a document file");
-  return found;
+  return namedOrFound(named, defaultDocument,
+                      "no document named, and the bundled example is not there; name a document file");
 }
 
 struct Arguments {

@@ -178,8 +178,10 @@ void runCommand(const RunOptions& options, std::ostream& out) {
   if (editsAfter != 0) out << format("warning   %d edit bracket(s) left open\n", editsAfter);
 
   int32_t changed = printComparison(before, after, options.measures, out);
-  out << "\n" << (changed == 0 ? std::string("no change in what is shown above")
-                               : format("%d row%s marked * changed", changed, changed == 1 ? "" : "s"))
+  out << "\n"
+      << (changed == 0 ? std::string("no change in what is shown above")
+                       : format("%d row%s changed (* changed, + new, - gone)", changed,
+                                changed == 1 ? "" : "s"))
       << "\n";
 
   if (!options.output.empty()) {

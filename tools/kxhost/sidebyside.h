@@ -1,5 +1,6 @@
 // A section of the report: what was before on the left, what is after on the
-// right, one row per thing, rows that differ marked with '*'.
+// right, one row per thing. A row that differs is marked: '+' for a thing that
+// is new, '-' for one that is gone, '*' for one that changed.
 //
 // Output is plain ASCII in fixed columns, at most 100 characters a line, so a
 // terminal shows it aligned and a check can diff it.
@@ -28,7 +29,7 @@ class SideBySide {
  private:
   struct Row {
     std::string before, after;
-    bool changed;
+    char marker;  // ' ' when both sides are the same
   };
   std::string title_;
   std::vector<Row> rows_;

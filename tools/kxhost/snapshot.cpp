@@ -1,5 +1,6 @@
 #include "tools/kxhost/snapshot.h"
 
+#include "simhost/fxexports.h"
 #include "simhost/le.h"
 #include "simhost/simhost.h"
 
@@ -12,6 +13,7 @@ constexpr uint32_t kSystemStaffTag = 0x534F4975; // 'SOIu'
 constexpr uint32_t kFreezeTag = 0x6F74464D;      // 'otFM'
 constexpr uint32_t kRestTag = 0x4F025849;
 constexpr uint32_t kMeasureTag = 0x534F4D53;     // 'SOMS'
+constexpr uint32_t kFrameworkVersion = 0x0F000200;
 
 int16_t wordAt(const std::vector<uint8_t>& record, uint32_t at) {
   if (record.size() < at + 2) return 0;
@@ -30,6 +32,9 @@ std::vector<int16_t> staffList(uint16_t system) {
 PartLayout readPart(int16_t id) {
   PartLayout part;
   part.id = id;
+  // The name as the host hands it to plug-ins.
+  const char* name = FX_GetPartName(id, kFrameworkVersion);
+  part.name = name ? name : "";
   for (const sim::Key& key : sim::keys(kSystemTag)) {
     auto record = sim::get(kSystemTag, key.w0, key.w1);
     if (!record || key.w1 != 0) continue;

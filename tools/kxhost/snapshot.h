@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tools/kxhost/numberregion.h"
@@ -29,6 +30,7 @@ struct MultiMeasureRest {
 
 struct PartLayout {
   int16_t id = 0;
+  std::string name;
   std::vector<StaffSystem> systems;      // in system-number order
   std::vector<MultiMeasureRest> rests;   // in first-measure order
 };

@@ -3,9 +3,10 @@
 // tell whether the report tells the truth.
 //
 // Item 0 ("Probe") records what it received, then in the current part sets the
-// indent of system 1 to 77, ends the first multimeasure rest one measure early,
-// gives the first selected measure barline style 5, starts number region 1 at 10,
-// asks for two layouts and returns 1. Item 1 ("Idle") does nothing and returns 0.
+// indent of system 1 to 77, ends the first multimeasure rest one measure early
+// and deletes the second; it gives the first selected measure barline style 5,
+// starts number region 1 at 10, adds a copy of region 1 under a number the host
+// assigns, asks for two layouts and returns 1. Item 1 ("Idle") does nothing and returns 0.
 // Built with KXPROBE_WITHOUT_TERMINATE it lacks FinaleExtensionTerminate.
 #include <cstdint>
 #include <cstring>
@@ -49,6 +50,7 @@ struct Host {
   decltype(&FX_LoadEData) load = hostFunction<decltype(&FX_LoadEData)>("FX_LoadEData");
   decltype(&FX_SaveEData) save = hostFunction<decltype(&FX_SaveEData)>("FX_SaveEData");
   decltype(&FX_CreateEData) create = hostFunction<decltype(&FX_CreateEData)>("FX_CreateEData");
+  decltype(&FX_DeleteEData) erase = hostFunction<decltype(&FX_DeleteEData)>("FX_DeleteEData");
   decltype(&FX_NextEData) next = hostFunction<decltype(&FX_NextEData)>("FX_NextEData");
   decltype(&FX_GetCurrentPartID) currentPart =
       hostFunction<decltype(&FX_GetCurrentPartID)>("FX_GetCurrentPartID");
@@ -91,12 +93,18 @@ void probe(const uint8_t* region) {
     edit(host, kRestTag, sim::le::word(first, 0), 24, kVer, [](uint8_t* r) {
       sim::le::setWord(r, 0x02, static_cast<uint16_t>(sim::le::word(r, 0x02) - 1));
     });
+    if (host.next(kRestTag, first, nullptr, 0, kVer)) host.erase(kRestTag, first, kVer);
   }
   const uint16_t measure = sim::le::word(region, 4);
   edit(host, kMeasureTag, measure, 26, kVer, [](uint8_t* m) {
     sim::le::setWord(m, 0x0A, static_cast<uint16_t>((sim::le::word(m, 0x0A) & 0xFF0F) | 0x0050));
   });
-  edit(host, kNumberRegionTag, 1, 196, kVer, [](uint8_t* n) { sim::le::setWord(n, 0x8C, 9); });
+  edit(host, kNumberRegionTag, 1, 196, kVer, [&host](uint8_t* n) {
+    sim::le::setWord(n, 0x8C, 9);
+    uint8_t assign[8];
+    block(assign, 0xFFFF);
+    host.create(kNumberRegionTag, assign, n, 196, kVer);
+  });
   host.updateLayout(1, 0, kVer);
   host.updateLayout(1, 0, kVer);
 }

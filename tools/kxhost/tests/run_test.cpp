@@ -98,6 +98,27 @@ TEST(Run, WritesTheResultingDocumentTheSameWayEachTime) {
   EXPECT_NE(again.out.find("#1  m 1-4      indent 77"), std::string::npos) << again.out;
 }
 
+// The real plug-in through the same door: a new piece at measure 4 of the small
+// document, and a selection at measure 1, which Start Rar Aveda refuses.
+TEST(Run, DrivesTheRealPlugin) {
+  Outcome piece = runKxhost({"run", realPlugin(), testData("small.json"), "--item", "0", "--measures", "4"});
+  ASSERT_EQ(piece.status, 0) << piece.err;
+  for (const char* line : {
+           "\nresult    1\n",
+           "\n+ -                                              | #2  m 4-4      indent 120",
+           "\n+ -                                              | m 4-6\n",
+           "\n+ -                                              | #2  m 4-8      from 1 pre \"m\"\n",
+           "\n* after    \"m3\"  \"m1\"  \"m2\"\n",
+           "| m 3    aux 4000 me 2050 new 0000 bar 5\n",
+       })
+    EXPECT_NE(piece.out.find(line), std::string::npos) << "missing: " << line << "\n" << piece.out;
+
+  Outcome refused = runKxhost({"run", realPlugin(), testData("small.json"), "--item", "0", "--measures", "1-2"});
+  ASSERT_EQ(refused.status, 0) << refused.err;
+  EXPECT_NE(refused.out.find("\nresult    0\nlayout    0 requests"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("\nno change in what is shown above\n"), std::string::npos);
+}
+
 TEST(Run, RefusesBadInputWithAMessageAndAStatus) {
   const std::string doc = testData("small.json");
   const std::string malformed = testData("malformed.json");
