@@ -74,3 +74,10 @@ FX_EXPORT int16_t FXCALL FX_FontNumToName(int16_t font, char* name256, uint32_t 
 FX_EXPORT int32_t FXCALL FX_UpdateLayout(int16_t page, int16_t flag, uint32_t ver);
 FX_EXPORT int32_t FXCALL FX_RedrawMusic(void* region, uint32_t ver);
 FX_EXPORT int32_t FXCALL FX_ScrollTo(int16_t a, int16_t b, uint32_t ver);
+
+// Entry frames (the host has none to give).
+FX_EXPORT void* FXCALL FX_LoadTGF(uint16_t a, int16_t slot, int16_t measure, int16_t layer,
+                                  int16_t b, uint32_t ver);
+FX_EXPORT int32_t FXCALL FX_FreeTGF(void* frame, uint32_t ver);
+FX_EXPORT int16_t FXCALL FX_SaveTGF(void* frame, uint32_t ver);
+FX_EXPORT int32_t FXCALL FX_GetTGFDuration(void* frame, uint32_t ver);

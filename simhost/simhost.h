@@ -162,7 +162,9 @@ SIM_API void clearTrace();
 SIM_API int32_t countCalls(const std::string& fn);
 
 // The nth call of fn from now on (1 = the next one) returns the host's failure
-// result (0 for most; see docs) and has no effect. It is still traced.
+// result and has no effect; it is still traced. The failure result is 0 (or null,
+// or nothing), except -1 for FX_GetCurrentPartID and FX_GetNextPartID and "" for
+// FX_GetPartName.
 SIM_API void failCall(const std::string& fn, int32_t nth);
 SIM_API void clearFaults();
 

@@ -104,6 +104,12 @@ TEST_F(DocumentsTest, ForwardOnlyFunctionsRecordTheirArguments) {
   EXPECT_EQ(t[4].args, (std::vector<int64_t>{21, 22, 1}));
 }
 
+TEST_F(DocumentsTest, NoCellHasAnEntryFrame) {
+  EXPECT_EQ(FX_LoadTGF(0, 1, 2, 0, 1, kVer), nullptr);
+  EXPECT_EQ(sim::trace().back().args, (std::vector<int64_t>{0, 1, 2, 0, 1}));
+  EXPECT_EQ(FX_GetTGFDuration(nullptr, kVer), 0);
+}
+
 TEST_F(DocumentsTest, FaultsGiveEachFunctionsFailureResult) {
   sim::addPart(1);
   sim::failCall("FX_GetNextPartID", 1);
