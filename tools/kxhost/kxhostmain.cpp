@@ -75,7 +75,7 @@ int kxhostMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
       "run", "Invoke a menu item on a selection; show the document before and after.");
   run->add_option("PLUGIN", a.runPlugin, "plug-in file (default: the one built beside kxhost)");
   run->add_option("DOC", a.runDocument,
-                  "document file (default: the bundled example); a lone .json file is the DOC");
+                  "document file (default: the bundled example); a lone *.json is the DOC");
   run->add_option("--item", a.item, "menu item index to invoke")->required();
   run->add_option("--measures", a.measures, "selected measures, A-B or A")->required();
   run->add_option("--slots", a.slots, "selected staff slots, a-b (default: every staff)");
