@@ -87,33 +87,30 @@ TEST_F(RecordQuirks, PresentSOSDLoadsByTwoHostCalls) {
     EXPECT_TRUE(kit::recordCalls("FX_LoadEData", tagStandIn, 3, 0).empty());
 }
 
+// The first min(capacity, 66) bytes become zeros; the size is left as it was.
 TEST_F(RecordQuirks, MissingSOSDWithItsStandInReadsAsZeros) {
     sim::put(tagStandIn, 3, 0, counting(12, 1));
-    kit::Block block = kit::itemBlock(3, 5);
-    uint8_t buffer[100];
-    std::fill(std::begin(buffer), std::end(buffer), 0xAA);
-    uint32_t capacity = sizeof buffer;
-    EXPECT_EQ(FX_LoadEData(tagSOSD, block.data(), buffer, &capacity, 0x0F000200), 1);
-    EXPECT_TRUE(allEqual(buffer, buffer + 66, 0));
-    EXPECT_TRUE(allEqual(buffer + 66, buffer + 100, 0xAA));
-    EXPECT_EQ(capacity, 100u);
-    // The stand-in is looked for at incidence 0, 12 bytes, the framework version.
-    const std::vector<sim::Call> standIn = kit::recordCalls("FX_LoadEData", tagStandIn, 3, 0);
-    ASSERT_EQ(standIn.size(), 1u);
-    EXPECT_EQ(standIn[0].args[5], 12);
-    EXPECT_EQ(standIn[0].version, 0x0F000200u);
-}
-
-TEST_F(RecordQuirks, MissingSOSDClearsNoMoreThanTheCapacity) {
-    sim::put(tagStandIn, 3, 0, counting(12, 1));
-    kit::Block block = kit::itemBlock(3);
-    uint8_t buffer[66];
-    std::fill(std::begin(buffer), std::end(buffer), 0xAA);
-    uint32_t capacity = 40;
-    EXPECT_EQ(FX_LoadEData(tagSOSD, block.data(), buffer, &capacity, 0x0F000200), 1);
-    EXPECT_TRUE(allEqual(buffer, buffer + 40, 0));
-    EXPECT_TRUE(allEqual(buffer + 40, buffer + 66, 0xAA));
-    EXPECT_EQ(capacity, 40u);
+    const struct {
+        uint32_t capacity;
+        uint32_t cleared;
+    } cases[] = {{100, 66}, {67, 66}, {66, 66}, {65, 65}, {40, 40}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        sim::clearTrace();
+        kit::Block block = kit::itemBlock(3, 5);
+        uint8_t buffer[100];
+        std::fill(std::begin(buffer), std::end(buffer), 0xAA);
+        uint32_t capacity = c.capacity;
+        EXPECT_EQ(FX_LoadEData(tagSOSD, block.data(), buffer, &capacity, 0x0F000200), 1);
+        EXPECT_TRUE(allEqual(buffer, buffer + c.cleared, 0));
+        EXPECT_TRUE(allEqual(buffer + c.cleared, buffer + 100, 0xAA));
+        EXPECT_EQ(capacity, c.capacity);
+        // The stand-in is looked for at incidence 0, 12 bytes, the framework version.
+        const std::vector<sim::Call> standIn = kit::recordCalls("FX_LoadEData", tagStandIn, 3, 0);
+        ASSERT_EQ(standIn.size(), 1u);
+        EXPECT_EQ(standIn[0].args[5], 12);
+        EXPECT_EQ(standIn[0].version, 0x0F000200u);
+    }
 }
 
 TEST_F(RecordQuirks, MissingSOSDWithoutBufferReports66) {
