@@ -136,7 +136,6 @@ bool FCMusicRegion::IsOverlapping(FCMusicRegion* other) {
     uint16_t theirList = static_cast<uint16_t>(other->GetStartInstrumentList());
     for (int32_t slot = other->GetStartSlot(); slot <= other->GetEndSlot(); ++slot) {
         int16_t staff = FX_SlotToInst(static_cast<int16_t>(slot), theirList, kVersion);
-        if (staff <= 0) continue;
         for (int16_t candidate : mine)
             if (candidate == staff) return true;
     }
