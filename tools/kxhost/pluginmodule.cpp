@@ -28,7 +28,13 @@ std::string lastSystemError() {
   return (n > 0 ? message + " " : std::string()) + "(error " + std::to_string(code) + ")";
 }
 
-void* openModule(const std::string& path) { return LoadLibraryA(path.c_str()); }
+// A module that fails to load must come back as an error, not as a dialog box.
+void* openModule(const std::string& path) {
+  UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  HMODULE module = LoadLibraryA(path.c_str());
+  SetErrorMode(previous);
+  return module;
+}
 void closeModule(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
 void* moduleExport(void* handle, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));

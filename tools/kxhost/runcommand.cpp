@@ -135,6 +135,9 @@ Failure noSuchItem(const Handshake& handshake, int16_t item) {
 
 void runCommand(const RunOptions& options, std::ostream& out) {
   PluginModule module(options.plugin);
+  // A run starts from a fresh host, so nothing of an earlier run in the same
+  // process (alerts, open edits) is taken for this one's.
+  sim::reset();
   openDocument(options.document);
   checkPart(options.part);
   sim::setCurrentPart(options.part);
@@ -155,10 +158,11 @@ void runCommand(const RunOptions& options, std::ostream& out) {
   const Snapshot before = takeSnapshot();
   const auto requestsBefore = layoutRequests();
   const size_t alertsBefore = sim::alerts().size();
+  const int32_t editsBefore = sim::openEdits();
   const int32_t result = module.entry().invoke(0, options.item, region.data(), 0);
   const auto requestsAfter = layoutRequests();
   const int16_t partAfter = sim::currentPart();
-  const int32_t editsAfter = sim::openEdits();
+  const int32_t editsLeft = sim::openEdits() - editsBefore;
   std::vector<std::string> alerts = sim::alerts();
   const Snapshot after = takeSnapshot();
   module.entry().terminate(0);
@@ -175,7 +179,7 @@ void runCommand(const RunOptions& options, std::ostream& out) {
   for (size_t i = alertsBefore; i < alerts.size(); ++i) out << "alert     " << printable(alerts[i]) << "\n";
   if (partAfter != options.part)
     out << format("warning   the plug-in left part %d current (was %d)\n", partAfter, options.part);
-  if (editsAfter != 0) out << format("warning   %d edit bracket(s) left open\n", editsAfter);
+  if (editsLeft != 0) out << format("warning   %d edit bracket(s) left open\n", editsLeft);
 
   int32_t changed = printComparison(before, after, options.measures, out);
   out << "\n"

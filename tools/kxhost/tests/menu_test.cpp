@@ -12,11 +12,13 @@ TEST(Menu, ListsEveryItemTheProbeEnumerates) {
   const std::string expected = "plug-in   " + probePlugin() + "\n" +
                                "version   host 0x11000000, plug-in answered 0x10000000\n"
                                "init      result 1, flags 0x00000001\n"
-                               "menu      2 items\n"
+                               "menu      3 items\n"
                                "  [0] Probe / KX Probe   (words 1 0)\n"
                                "      Changes what the report shows.\n"
                                "  [1] Idle / KX Idle   (words 1 0)\n"
                                "      Does nothing.\n"
+                               "  [2] Rogue / KX Rogue   (words 1 0)\n"
+                               "      Leaves the host in disorder.\n"
                                "status    1\n"
                                "terminate done\n";
   EXPECT_EQ(r.out, expected);

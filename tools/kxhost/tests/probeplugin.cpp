@@ -6,7 +6,9 @@
 // indent of system 1 to 77, ends the first multimeasure rest one measure early
 // and deletes the second; it gives the first selected measure barline style 5,
 // starts number region 1 at 10, adds a copy of region 1 under a number the host
-// assigns, asks for two layouts and returns 1. Item 1 ("Idle") does nothing and returns 0.
+// assigns, asks for two layouts and returns 1. Item 1 ("Idle") does nothing and
+// returns 0. Item 2 ("Rogue") misbehaves as a host must notice: it alerts, opens an
+// edit it never closes, leaves part 1 current and returns 1.
 // Built with KXPROBE_WITHOUT_TERMINATE it lacks FinaleExtensionTerminate.
 #include <cstdint>
 #include <cstring>
@@ -56,6 +58,11 @@ struct Host {
       hostFunction<decltype(&FX_GetCurrentPartID)>("FX_GetCurrentPartID");
   decltype(&FX_UpdateLayout) updateLayout =
       hostFunction<decltype(&FX_UpdateLayout)>("FX_UpdateLayout");
+  decltype(&FX_SetCurrentPartID) setCurrentPart =
+      hostFunction<decltype(&FX_SetCurrentPartID)>("FX_SetCurrentPartID");
+  decltype(&FX_StartFinaleEdit) startEdit =
+      hostFunction<decltype(&FX_StartFinaleEdit)>("FX_StartFinaleEdit");
+  decltype(&FX_AlertMessage) alert = hostFunction<decltype(&FX_AlertMessage)>("FX_AlertMessage");
 };
 
 void block(uint8_t (&b)[8], uint16_t item) {
@@ -109,6 +116,13 @@ void probe(const uint8_t* region) {
   host.updateLayout(1, 0, kVer);
 }
 
+void misbehave() {
+  Host host;
+  host.alert(0, 0, 0, "rogue was here", kVer);
+  host.startEdit("Rogue", kVer);
+  host.setCurrentPart(1, kVer);
+}
+
 void fill(uint8_t* record, const char* full, const char* description, const char* shortName) {
   std::strncpy(reinterpret_cast<char*>(record), full, 64);
   std::strncpy(reinterpret_cast<char*>(record + 64), description, 64);
@@ -133,13 +147,14 @@ PROBE_EXPORT int32_t FXCALL FinaleExtensionEnumerate(uintptr_t, int16_t index, v
   auto* r = static_cast<uint8_t*>(record);
   if (index == 0) fill(r, "KX Probe", "Changes what the report shows.", "Probe");
   else if (index == 1) fill(r, "KX Idle", "Does nothing.", "Idle");
-  return index == 0 || index == 1 ? 1 : 0;
+  else if (index == 2) fill(r, "KX Rogue", "Leaves the host in disorder.", "Rogue");
+  return index >= 0 && index <= 2 ? 1 : 0;
 }
 
 PROBE_EXPORT int32_t FXCALL FinaleExtensionInvoke(uintptr_t, int32_t index, void* region, uintptr_t) {
-  if (index != 0) return 0;
-  probe(static_cast<const uint8_t*>(region));
-  return 1;
+  if (index == 0) probe(static_cast<const uint8_t*>(region));
+  if (index == 2) misbehave();
+  return index == 0 || index == 2 ? 1 : 0;
 }
 
 #if !defined(KXPROBE_WITHOUT_TERMINATE)

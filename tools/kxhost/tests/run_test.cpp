@@ -78,6 +78,18 @@ TEST(Run, AnItemThatChangesNothingSaysSo) {
   EXPECT_FALSE(sim::get(kProbeTag, 1, 0));
 }
 
+TEST(Run, TellsWhatAPluginLeftBehind) {
+  Outcome r = runKxhost(probeRun({"--item", "2", "--measures", "2"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nresult    1\n"
+                       "layout    0 requests (part 0: 0, part 1: 0)\n"
+                       "alert     rogue was here\n"
+                       "warning   the plug-in left part 1 current (was 0)\n"
+                       "warning   1 edit bracket(s) left open\n"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST(Run, WritesTheResultingDocumentTheSameWayEachTime) {
   const std::string first = scratch("probe-first.json");
   const std::string second = scratch("probe-second.json");
@@ -136,10 +148,10 @@ TEST(Run, RefusesBadInputWithAMessageAndAStatus) {
        "kxhost: " + testData("badfield.json") + ": /measures/1/barline: 16 is out of range"},
       {{"run", probeWithoutTerminate(), doc, "--item", "0", "--measures", "2"}, 1,
        "kxhost: plug-in " + probeWithoutTerminate() + " does not export the entry point"},
-      {{"run", probePlugin(), doc, "--item", "2", "--measures", "2"}, 2,
-       "kxhost: --item 2: the plug-in has items 0 to 1\n"},
+      {{"run", probePlugin(), doc, "--item", "3", "--measures", "2"}, 2,
+       "kxhost: --item 3: the plug-in has items 0 to 2\n"},
       {{"run", probePlugin(), doc, "--item", "-1", "--measures", "2"}, 2,
-       "kxhost: --item -1: the plug-in has items 0 to 1\n"},
+       "kxhost: --item -1: the plug-in has items 0 to 2\n"},
       {{"run", probePlugin(), doc, "--item", "one", "--measures", "2"}, 2, "kxhost: --item \"one\""},
       {{"run", probePlugin(), doc, "--item", "0", "--measures", "5-2"}, 2,
        "kxhost: --measures \"5-2\": starts at 5 but ends before it, at 2\n"},
