@@ -36,6 +36,8 @@ runs=(
   "song-base|song.json|same|--item 0 --measures 1"
   "song-second-verse|song.json|changes|--item 0 --measures 17-20"
   "song-fix-indent-older-host|@song-second-verse|changes|--item 1 --measures 1-32 --host-version 0x0F000200"
+  "hymn-base|hymn-older-host.json|same|--item 0 --measures 1 --host-version 0x0E000000"
+  "hymn-second-verse|hymn-older-host.json|changes|--item 0 --measures 9-12 --host-version 0x0E000000"
 )
 
 input_of() {

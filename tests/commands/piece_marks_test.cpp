@@ -214,6 +214,27 @@ TEST(StartRarAvedaNumbering, NewRegionKeepsEveryOtherByte) {
     EXPECT_EQ(*sim::get(kNumberRegionTag, 2, 0), copy);
 }
 
+// Hosts before 0x0F000000 keep regions in their older, 88-byte layout.
+TEST(StartRarAvedaNumbering, OlderHostsSplitRegionsOfTheOlderLayout) {
+    sim::reset();
+    putMeasures(40);
+    putSystems({{1, 41, 0}});
+    Bytes legacy = patterned(88, 0x21);
+    put16(legacy, 0x06, 1);   // start measure
+    put16(legacy, 0x08, 41);  // last measure 40
+    put16(legacy, 0x10, 0);   // start number 1
+    sim::put(kNumberRegionTag, 1, 0, legacy);
+
+    ASSERT_EQ(invoke(kStartRarAveda, {17, 17}, 0x0E000000), 1);
+
+    Bytes shortened = legacy;
+    put16(shortened, 0x08, 17);
+    EXPECT_EQ(*sim::get(kNumberRegionTag, 1, 0), shortened);
+    Bytes copy = legacy;
+    put16(copy, 0x06, 17);
+    EXPECT_EQ(*sim::get(kNumberRegionTag, 2, 0), copy);
+}
+
 TEST(StartRarAvedaNumbering, SecondRunLeavesAnEmptyRegionAndStartsAgainAtOne) {
     sim::reset();
     putMeasures(40);
