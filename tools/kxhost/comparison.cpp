@@ -72,7 +72,7 @@ std::string regionCell(const NumberRegion& r) {
 std::string measureCell(uint16_t measure, const std::vector<uint8_t>& record) {
   auto flags = readMeasureFlags(record);
   std::string cell = padded(format("m %u", measure), 7);
-  if (!flags) return cell + format("%u-byte record", static_cast<unsigned>(record.size()));
+  if (!flags) return cell + format("%u-byte record", static_cast<uint32_t>(record.size()));
   return cell + format("aux %04X me %04X new %04X bar %u", flags->aux, flags->me, flags->extra,
                        flags->barline());
 }

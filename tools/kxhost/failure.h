@@ -4,6 +4,7 @@
 // plug-in it cannot load -- ends as one of these, caught once in kxhostMain.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -11,16 +12,16 @@ namespace kxhost {
 
 // Exit statuses: 0 is success; usage errors are told apart from failures of the
 // files and modules kxhost was pointed at, so a script can see which it was.
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+constexpr int32_t kExitFailure = 1;
+constexpr int32_t kExitUsage = 2;
 
 class Failure : public std::runtime_error {
  public:
-  Failure(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
-  int status() const { return status_; }
+  Failure(int32_t status, const std::string& message) : std::runtime_error(message), status_(status) {}
+  int32_t status() const { return status_; }
 
  private:
-  int status_;
+  int32_t status_;
 };
 
 // A request kxhost cannot carry out as asked (bad option value, out-of-range index).

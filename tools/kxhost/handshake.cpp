@@ -48,7 +48,7 @@ Handshake startPlugin(const EntryPoints& entry, uint32_t hostVersion) {
 void printHandshake(const Handshake& h, std::ostream& out) {
   out << format("version   host 0x%08X, plug-in answered 0x%08X\n", h.hostVersion, h.pluginVersion);
   out << format("init      result %d, flags 0x%08X\n", h.initResult, h.initFlags);
-  out << format("menu      %u item%s\n", static_cast<unsigned>(h.items.size()),
+  out << format("menu      %u item%s\n", static_cast<uint32_t>(h.items.size()),
                 h.items.size() == 1 ? "" : "s");
   for (const MenuItem& item : h.items) {
     out << format("  [%d] ", item.index) << printable(item.shortName) << " / " << printable(item.fullName)

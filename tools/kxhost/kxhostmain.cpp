@@ -57,7 +57,7 @@ void assignRunFiles(std::string plugin, std::string document, RunOptions& option
 
 }  // namespace
 
-int kxhostMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   Arguments a;
   CLI::App app{"Loads a plug-in binary as the notation application would and runs it on a "
                "document file.",

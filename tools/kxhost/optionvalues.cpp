@@ -14,7 +14,7 @@ bool readNumber(const std::string& text, int base, int64_t low, int64_t high, in
   if (text.empty() || text[0] == ' ' || text[0] == '\t' || text[0] == '+') return false;
   errno = 0;
   char* end = nullptr;
-  long long value = std::strtoll(text.c_str(), &end, base);
+  int64_t value = std::strtoll(text.c_str(), &end, base);
   if (errno != 0 || *end != '\0' || value < low || value > high) return false;
   out = value;
   return true;

@@ -10,7 +10,7 @@ std::string format(const char* pattern, ...) {
   char buffer[256];
   va_list args;
   va_start(args, pattern);
-  int n = std::vsnprintf(buffer, sizeof buffer, pattern, args);
+  int32_t n = std::vsnprintf(buffer, sizeof buffer, pattern, args);
   va_end(args);
   if (n < 0) return "";
   return std::string(buffer, static_cast<size_t>(n) < sizeof buffer ? n : sizeof buffer - 1);

@@ -127,7 +127,7 @@ Failure noSuchItem(const Handshake& handshake, int16_t item) {
   std::string have = handshake.items.empty()
                          ? "the plug-in has no menu items"
                          : format("the plug-in has items 0 to %u",
-                                  static_cast<unsigned>(handshake.items.size() - 1));
+                                  static_cast<uint32_t>(handshake.items.size() - 1));
   return usageError(format("--item %d: ", item) + have);
 }
 

@@ -10,7 +10,7 @@ Outcome runKxhost(const std::vector<std::string>& args) {
   std::vector<const char*> argv{"kxhost"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   std::ostringstream out, err;
-  int status = kxhost::kxhostMain(static_cast<int>(argv.size()), argv.data(), out, err);
+  int32_t status = kxhost::kxhostMain(static_cast<int32_t>(argv.size()), argv.data(), out, err);
   return {status, out.str(), err.str()};
 }
 

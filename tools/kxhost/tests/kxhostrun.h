@@ -1,11 +1,12 @@
 // Runs the kxhost command line inside the test process and keeps what it said.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct Outcome {
-  int status;
+  int32_t status;
   std::string out, err;
 };
 

@@ -44,7 +44,7 @@ TEST(Menu, ShowsTheRealPluginsTwoItems) {
 TEST(Menu, RefusesWhatIsNotAUsablePlugin) {
   struct Case {
     std::vector<std::string> args;
-    int status;
+    int32_t status;
     std::string message;
   };
   const Case cases[] = {

@@ -20,7 +20,7 @@ std::vector<std::string> probeRun(std::vector<std::string> options) {
 // The report without its first two lines, which name the files as given.
 std::string withoutFileLines(const std::string& report) {
   size_t cut = 0;
-  for (int line = 0; line < 2 && cut != std::string::npos; ++line) cut = report.find('\n', cut) + 1;
+  for (int32_t line = 0; line < 2 && cut != std::string::npos; ++line) cut = report.find('\n', cut) + 1;
   return report.substr(cut);
 }
 
@@ -136,7 +136,7 @@ TEST(Run, RefusesBadInputWithAMessageAndAStatus) {
   const std::string malformed = testData("malformed.json");
   struct Case {
     std::vector<std::string> args;
-    int status;
+    int32_t status;
     std::string message;
   };
   const Case cases[] = {
