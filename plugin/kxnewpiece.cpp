@@ -56,16 +56,18 @@ const int kShowSignature = 1;
 // could truncate it.
 bool IsSecondPieceStart(int32_t measure) { return measure >= 2 && measure <= INT16_MAX; }
 
-// Renumbering moves every later system and its staff list up by one, and
-// the list move writes one number above the last system; item numbers are
-// 16-bit, so the last system number must leave room for both.
-bool HasRoomToRenumber(FCStaffSystems& systems) {
-    auto* last = static_cast<FCStaffSystem*>(systems.GetItemAt(systems.GetCount() - 1));
-    return last && last->GetItemNo() <= 0xFFFD;
-}
-
 FCStaffSystem* SystemAt(FCStaffSystems& systems, int index) {
     return static_cast<FCStaffSystem*>(systems.GetItemAt(index));
+}
+
+// Renumbering moves every later system up by one, and the staff-list move
+// writes one number above that; item numbers are 16-bit, so the last system
+// number must leave room for both rather than wrap to the document-wide list 0.
+const uint16_t kLastRenumberableSystem = 0xFFFD;
+
+bool HasRoomToRenumber(FCStaffSystems& systems) {
+    FCStaffSystem* last = SystemAt(systems, systems.GetCount() - 1);
+    return last && last->GetItemNo() <= kLastRenumberableSystem;
 }
 
 // Cuts system at start: the first half keeps its number, the second half is
