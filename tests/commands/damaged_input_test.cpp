@@ -175,6 +175,32 @@ TEST(DamagedNumbering, RegionEndingBeforeItStartsIsLeftAlone) {
     EXPECT_EQ(numberRegions().size(), 1u);
 }
 
+// Hosts whose walks never end: the command still finishes, visits each part
+// once and leaves the user's part current.
+TEST(HostileHost, WalksThatNeverEndStillFinish) {
+    sim::reset();
+    putMeasures(12);
+    putSystems({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}});
+    sim::addPart(1);
+    sim::setCurrentPart(1);
+    putSystems({{1, 13, 60}});
+    sim::scriptNextPartIDs({1}, true);
+    EXPECT_EQ(invoke(kStartRarAveda, {7, 7}), 1);
+    EXPECT_EQ(sim::currentPart(), 1);
+    EXPECT_EQ(getSystem(2)->first, 7);  // part 1 was split once
+    EXPECT_EQ(sim::keys(kSystemTag).size(), 2u);
+    sim::setCurrentPart(0);
+    EXPECT_EQ(sim::keys(kSystemTag).size(), 4u);
+
+    sim::reset();
+    putMeasures(12);
+    putSystems({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}});
+    sim::stallNextEData(kSystemTag);  // the host never gets past system 1
+    EXPECT_EQ(invoke(kStartRarAveda, {7, 7}), 1);
+    EXPECT_EQ(invoke(kFixIndent, {1, 12}), 1);
+    expectSystems(systemsAsBuilt({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}}));
+}
+
 // A host that refuses a write: the half-done cut must not lose what it cut.
 // The document is run once to find which call to refuse, then built again.
 void putRestAndNumbering() {
