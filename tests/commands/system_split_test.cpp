@@ -142,6 +142,36 @@ TEST(StartRarAvedaSystems, WritesInTheOrderThatKeepsEachRecordReadBeforeItIsOver
     }
 }
 
+// When system 1 cannot be read for its indent, the new piece's system keeps
+// the indent it was split with.
+TEST(StartRarAvedaSystems, UnreadableFirstSystemLeavesTheIndent) {
+    auto build = [] {
+        sim::reset();
+        putMeasures(12);
+        putSystems({{1, 5, 120}, {5, 9, 33}, {9, 13, 40}});
+    };
+    build();
+    ASSERT_EQ(invoke(kStartRarAveda, {7, 7}), 1);
+    // The indent step reads the new piece's system, then system 1, then saves.
+    int32_t loads = 0, indentLoad = 0;
+    const auto& calls = sim::trace();
+    for (size_t i = 0; i + 1 < calls.size(); ++i) {
+        if (calls[i].fn != "FX_LoadEData") continue;
+        ++loads;
+        const bool systemOne = calls[i].args.at(0) == kSystemTag && calls[i].args.at(1) == 1;
+        const bool thenSaved = calls[i + 1].fn == "FX_SaveEData" && calls[i + 1].args.at(0) == kSystemTag;
+        if (systemOne && thenSaved) indentLoad = loads;
+    }
+    ASSERT_GT(indentLoad, 0);
+
+    build();
+    sim::failCall("FX_LoadEData", indentLoad);
+    ASSERT_EQ(invoke(kStartRarAveda, {7, 7}), 1);
+    EXPECT_EQ(getSystem(3)->first, 7);
+    EXPECT_EQ(getSystem(3)->indent, 33);  // as system 2 had it
+    EXPECT_EQ(getSystem(2)->end, 7);
+}
+
 TEST(StartRarAvedaSystems, WritesNoLayoutRecordWhenNoSystemReachesTheStart) {
     sim::reset();
     putMeasures(12);
