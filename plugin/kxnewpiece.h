@@ -67,8 +67,10 @@ bool NewPiece(FCMusicRegion* region);
 bool FixIndent(FCMusicRegion* region);
 
 // ---- per-part and per-region workers ---------------------------------------
-// Each works on whatever part the host has current (FCParts::ForEachWithScope
-// switches parts); every Iterate returns true so that every element is visited.
+// The part workers ignore the element they are handed and work on whatever
+// part the host has current (FCParts::ForEachWithScope switches parts). Every
+// Iterate returns true, so a walk visits every element. A start measure
+// outside 2..32767 changes nothing: no 16-bit measure field could hold it.
 
 // Cuts the current part's staff system at the start measure, so that a system
 // begins there, and gives that system the first system's indent.
