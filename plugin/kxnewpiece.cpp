@@ -247,7 +247,8 @@ bool FCPartIndentFixer::Iterate(__FCBase*) {
 }
 
 bool NewPiece(FCMusicRegion* region) {
-    const int32_t start = region->IsEmpty() ? 0 : region->GetStartMeasure();
+    // An empty region starts at measure 0 and is refused with the first measure.
+    const int32_t start = region->GetStartMeasure();
     if (!IsSecondPieceStart(start)) return false;
     // A selection that ends before it starts is no selection a user made;
     // nothing is guessed from it.
