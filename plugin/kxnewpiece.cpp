@@ -38,10 +38,6 @@ void putTextField(void* record, uint32_t offset, const char* text) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Marks that Start Rar Aveda leaves in the measure records; Fix Indent
 // recognises the start of a piece by kPieceStartMeBit.
 const uint16_t kPieceStartMeBit = 0x8000;
@@ -250,9 +246,6 @@ bool NewPiece(FCMusicRegion* region) {
     // An empty region starts at measure 0 and is refused with the first measure.
     const int32_t start = region->GetStartMeasure();
     if (!IsSecondPieceStart(start)) return false;
-    // A selection that ends before it starts is no selection a user made;
-    // nothing is guessed from it.
-    if (region->GetEndMeasure() < start) return false;
 
     FCParts parts;
     parts.LoadAll();

@@ -32,16 +32,27 @@ void expectSystems(const Systems& expected) {
     }
 }
 
-TEST(BadSelection, InvertedSelectionChangesNothing) {
-    sim::reset();
-    putMeasures(12);
-    putSystems({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}});
-    putNumberRegion({1, 12, 1});
+// Only the first measure of a selection counts for Start Rar Aveda, so a
+// selection whose end lies before its start starts the piece all the same;
+// Fix Indent includes no measure of it.
+TEST(BadSelection, InvertedSelectionStartsAtItsFirstMeasure) {
+    auto build = [] {
+        sim::reset();
+        putMeasures(12);
+        putSystems({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}});
+        putNumberRegion({1, 12, 1});
+    };
+    build();
+    EXPECT_EQ(invoke(kStartRarAveda, {7, 12}), 1);
+    const Snapshot forward = snapshot();
+
+    build();
     const Snapshot before = snapshot();
-    EXPECT_EQ(invoke(kStartRarAveda, {7, 3}), 0);
-    EXPECT_EQ(sim::countCalls("FX_UpdateLayout"), 0);
-    EXPECT_EQ(invoke(kFixIndent, {7, 3}), 1);  // includes no measure
+    EXPECT_EQ(invoke(kFixIndent, {7, 3}), 1);
     EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(invoke(kStartRarAveda, {7, 3}), 1);
+    EXPECT_EQ(snapshot(), forward);
+    EXPECT_NE(snapshot(), before);
 }
 
 TEST(BadSelection, StartsBeyondTheDocument) {
