@@ -317,6 +317,7 @@ int32_t FXCALL FinaleExtensionEnumerate(fxword, int16_t index, void* itemRecord)
 }
 
 int32_t FXCALL FinaleExtensionInvoke(fxword, int32_t index, void* region, fxword) {
+    // A host that hands over no region record has made no selection to work on.
     if (region == nullptr) {
         return 0;
     }

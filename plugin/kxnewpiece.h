@@ -42,7 +42,8 @@ KX_ENTRY_POINT int32_t FXCALL FinaleExtensionInit(fxword ignored, uint32_t* flag
 KX_ENTRY_POINT int32_t FXCALL FinaleExtensionEnumerate(fxword ignored, int16_t index, void* itemRecord);
 
 // Runs menu item index (low 16 bits, signed) on the host's selection record
-// region; 1 when the command ran and succeeded, 0 otherwise.
+// region; 1 when the command ran and succeeded, 0 otherwise. Without a
+// region record nothing runs and the result is 0.
 KX_ENTRY_POINT int32_t FXCALL FinaleExtensionInvoke(fxword ignored, int32_t index, void* region,
                                                     fxword ignored2);
 
@@ -56,9 +57,9 @@ KX_ENTRY_POINT int32_t FXCALL FinaleExtensionGetMenuStatus(fxword ignored);
 class FCMusicRegion;
 
 // Start Rar Aveda: makes the first measure of the selection the first
-// measure of a new piece. False, with nothing loaded or changed, for a
-// selection that starts at the first measure, an empty one, or one whose
-// end lies before its start.
+// measure of a new piece; only that measure of the selection counts. False,
+// with nothing loaded or changed, for a selection that starts at the first
+// measure or before it, and for an empty one.
 bool NewPiece(FCMusicRegion* region);
 
 // Fix Indent: gives the systems that begin a new piece inside the selection

@@ -80,6 +80,7 @@ const RestCase kRestCases[] = {
     {"OnlyTheOneAcross", {{2, 6}, {8, 15}}, 10, {{2, 6}, {8, 10}, {10, 15}}},
     {"AtTheFirstMeasure", {{1, 30}}, 25, {{1, 25}, {25, 30}}},
     {"EndBeforeStart", {{8, 5}}, 6, {{8, 5}}},
+    {"OnlyTheFirstOfOverlappingRests", {{3, 12}, {5, 14}}, 9, {{3, 9}, {5, 14}, {9, 12}}},
 };
 
 class RestSplit : public ::testing::TestWithParam<RestCase> {};
@@ -94,7 +95,8 @@ TEST_P(RestSplit, CutsTheRestAcrossTheStartAndNoOther) {
     ASSERT_EQ(invoke(kStartRarAveda, {c.start, c.start}), 1);
 
     EXPECT_EQ(restsOfPart(), c.after);
-    // Both halves carry every other byte of the rest that was cut.
+    // Both halves carry every other byte of the rest that was cut, the first
+    // one across the start.
     for (const Rest& rest : c.before) {
         if (rest.first < c.start && c.start < rest.end) {
             const Bytes original = restRecord(rest.end, static_cast<uint8_t>(0x10 + rest.first));
@@ -102,6 +104,7 @@ TEST_P(RestSplit, CutsTheRestAcrossTheStartAndNoOther) {
             put16(firstHalf, 0x02, static_cast<uint16_t>(c.start));
             EXPECT_EQ(*sim::get(kRestTag, static_cast<uint16_t>(rest.first), 0), firstHalf);
             EXPECT_EQ(*sim::get(kRestTag, static_cast<uint16_t>(c.start), 0), original);
+            break;
         }
     }
 }

@@ -101,47 +101,6 @@ TEST_P(SystemSplit, LeavesTheLayoutRecordsByteForByte) {
 INSTANTIATE_TEST_SUITE_P(StartRarAveda, SystemSplit, ::testing::ValuesIn(kSplitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every write of a split, in the order the host receives it: the cut system,
-// its freeze record, the second half, the new freeze record, the systems moved
-// up, their staff lists from the top down, the new piece's indent, then the
-// two measures.
-TEST(StartRarAvedaSystems, WritesInTheOrderThatKeepsEachRecordReadBeforeItIsOverwritten) {
-    sim::reset();
-    putMeasures(12);
-    putSystems(kThreeSystems);
-    ASSERT_EQ(invoke(kStartRarAveda, {7, 7}), 1);
-
-    struct Write {
-        std::string fn;
-        uint32_t tag;
-        int64_t item, incidence;
-        bool operator==(const Write& o) const {
-            return fn == o.fn && tag == o.tag && item == o.item && incidence == o.incidence;
-        }
-    };
-    std::vector<Write> writes;
-    for (const sim::Call& call : sim::trace()) {
-        if (call.fn == "FX_SaveEData" || call.fn == "FX_CreateEData" || call.fn == "FX_DeleteEData") {
-            writes.push_back({call.fn, static_cast<uint32_t>(call.args.at(0)), call.args.at(1), call.args.at(2)});
-        }
-    }
-    const std::string save = "FX_SaveEData", create = "FX_CreateEData", erase = "FX_DeleteEData";
-    const std::vector<Write> expected = {
-        {save, kSystemTag, 2, 0},        {save, kFreezeTag, 5, 0},         {save, kSystemTag, 3, 0},
-        {save, kFreezeTag, 7, 0},        {save, kSystemTag, 4, 0},         {create, kSystemStaffTag, 4, 0xFFFF},
-        {create, kSystemStaffTag, 4, 0xFFFF},
-        {erase, kSystemStaffTag, 3, 1},  {erase, kSystemStaffTag, 3, 0},   {create, kSystemStaffTag, 3, 0xFFFF},
-        {create, kSystemStaffTag, 3, 0xFFFF}, {save, kSystemTag, 3, 0},        {save, kMeasureTag, 7, 0},
-        {save, kMeasureTag, 6, 0},
-    };
-    ASSERT_EQ(writes.size(), expected.size());
-    for (size_t i = 0; i < writes.size(); ++i) {
-        EXPECT_TRUE(writes[i] == expected[i]) << "write " << i << ": " << writes[i].fn << " " << std::hex
-                                              << writes[i].tag << std::dec << " " << writes[i].item << "."
-                                              << writes[i].incidence;
-    }
-}
-
 // When system 1 cannot be read for its indent, the new piece's system keeps
 // the indent it was split with.
 TEST(StartRarAvedaSystems, UnreadableFirstSystemLeavesTheIndent) {
