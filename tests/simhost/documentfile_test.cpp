@@ -228,6 +228,14 @@ TEST_F(DocumentFileTest, FileProblemsNameTheFileAndLeaveNothingHalfWritten) {
   const fs::path target = dir_ / "doc.json";
   { std::ofstream(target) << "old"; }
   sim::put(kSOMS, 1, 0, Bytes(26, 0));
+  // The new text cannot be written beside the target: the old file stays whole.
+  fs::create_directory(dir_ / "doc.json.partial");
+  const sim::FileResult blocked = sim::saveDocument(target.string());
+  EXPECT_FALSE(blocked.ok);
+  EXPECT_EQ(blocked.error.rfind(target.string() + ": cannot write", 0), 0u) << blocked.error;
+  EXPECT_EQ(slurp(target), "old");
+  fs::remove(dir_ / "doc.json.partial");
+
   ASSERT_TRUE(sim::saveDocument(target.string()).ok);
   EXPECT_EQ(slurp(target), sim::documentText());
   for (const auto& entry : fs::directory_iterator(dir_))

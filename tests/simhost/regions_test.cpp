@@ -125,13 +125,21 @@ TEST_F(RegionsTest, FontsTranslateBothWaysAndNewNamesJoinTheTable) {
 
 TEST_F(RegionsTest, LayoutRequestsAreCountedPerPartAndReachTheHook) {
   sim::addPart(2);
+  // Without a hook the host's layout is the records as stored: a request
+  // leaves every one of them as it was.
+  const Bytes system(28, 0x5A);
+  sim::put(kSOSS, 1, 0, system);
+  FX_UpdateLayout(1, 0, kVer);
+  EXPECT_EQ(sim::get(kSOSS, 1, 0), system);
+  EXPECT_EQ(sim::keys(kSOSS).size(), 1u);
+  EXPECT_EQ(sim::layoutRequests(0), 1);
   std::vector<int16_t> relaid;
   sim::onUpdateLayout([&](int16_t part) { relaid.push_back(part); });
   FX_UpdateLayout(1, 0, kVer);
   FX_SetCurrentPartID(2, kVer);
   FX_UpdateLayout(1, 0, kVer);
   FX_UpdateLayout(1, 1, kVer);
-  EXPECT_EQ(sim::layoutRequests(0), 1);
+  EXPECT_EQ(sim::layoutRequests(0), 2);
   EXPECT_EQ(sim::layoutRequests(2), 2);
   EXPECT_EQ(relaid, (std::vector<int16_t>{0, 2, 2}));
   EXPECT_EQ(sim::trace().back().args, (std::vector<int64_t>{1, 1}));

@@ -2,9 +2,12 @@
 // document it writes, and the inputs it must refuse.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "kxhostrun.h"
 #include "simhost/le.h"
 #include "simhost/simhost.h"
+#include "tools/kxhost/hostpaths.h"
 
 namespace {
 
@@ -173,6 +176,19 @@ TEST(Run, RefusesBadInputWithAMessageAndAStatus) {
     Outcome r = runKxhost(c.args);
     EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
     EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << "want: " << c.message << "\ngot:  " << r.err;
+  }
+}
+
+// A document the host refuses is never run, so no result file appears, not
+// even a partly written one.
+TEST(Run, RefusedDocumentLeavesNoResultFile) {
+  for (const char* bad : {"malformed.json", "badfield.json"}) {
+    const std::string out = scratch("refused.json");
+    Outcome r = runKxhost({"run", probePlugin(), testData(bad), "--item", "0", "--measures", "2", "-o", out});
+    EXPECT_EQ(r.status, 1) << bad << "\n" << r.err;
+    EXPECT_EQ(r.out.find("invoke"), std::string::npos) << bad << "\n" << r.out;
+    EXPECT_FALSE(std::filesystem::exists(kxhost::nativePath(out))) << bad;
+    EXPECT_FALSE(std::filesystem::exists(kxhost::nativePath(out + ".partial"))) << bad;
   }
 }
 
