@@ -1,6 +1,8 @@
-// Entry frames: loaded, edited and freed by the host; the binding forwards.
+// Entry frames: loaded, edited and freed by the host; the binding forwards,
+// and puts a frame in order before it hands it back.
 #include "hostbinding/hostexport.h"
 #include "hostbinding/hostfunctions.h"
+#include "hostbinding/tgfcleaning.h"
 
 bool CanAddNoteRecordToRests = true;
 
@@ -12,15 +14,19 @@ int32_t FX_FreeTGF(void* frame, uint32_t ver) {
     return KX_CALL_OR(FX_FreeTGF, 0, frame, ver);
 }
 int16_t FX_SaveTGF(void* frame, uint32_t ver) {
+    CleanTGF(frame);
     return KX_CALL_OR(FX_SaveTGF, 0, frame, ver);
 }
 int16_t FX_InsertEXENTRY(void* frame, int16_t a, int16_t b, uint32_t ver) {
+    CleanTGF(frame);
     return KX_CALL_OR(FX_InsertEXENTRY, 0, frame, a, b, ver);
 }
 int16_t FX_DeleteEXENTRY(void* frame, int16_t a, int16_t b, uint32_t ver) {
+    CleanTGF(frame);
     return KX_CALL_OR(FX_DeleteEXENTRY, 0, frame, a, b, ver);
 }
 int32_t FX_ReduceEntries(void* frame, uint32_t ver) {
+    CleanTGF(frame);
     return KX_CALL_OR(FX_ReduceEntries, 0, frame, ver);
 }
 int32_t FX_GetTGFDuration(void* frame, uint32_t ver) {

@@ -35,6 +35,8 @@ int16_t FX_AlertMessage(uint32_t a, uint16_t b, uint32_t c, const char* text, ui
 
 // ---- entry frames ----------------------------------------------------------
 // Frames belong to the host: from a successful FX_LoadTGF until FX_FreeTGF.
+// The four that hand a frame back to the host (save, insert, delete, reduce)
+// put its entries in order first (tgfcleaning.h).
 
 void* FX_LoadTGF(uint16_t a, int16_t slot, int16_t measure, int16_t layer, int16_t b,
                  uint32_t ver);

@@ -60,15 +60,16 @@ void loadField(const PREFERENCE_LOCATION_MAPRECORD& entry, const RawRecord& raw,
     le::put16(buffer, entry.structOffset, field);
 }
 
-// True when the field changed the raw words.
+// True when the field differs from what the raw words hold; the raw record
+// is then saved, with the field written into its words where the conversion
+// can hold it.
 bool saveField(const PREFERENCE_LOCATION_MAPRECORD& entry, const void* buffer, RawRecord& raw) {
     uint16_t* word = &raw.words[entry.wordIndex];
     if (entry.width == 4) {
         const int32_t field = le::i32(buffer, entry.structOffset);
         if (makePrefsFourbyte(word[0], word[1], entry.conversion) == field) return false;
-        const uint16_t before[2] = {word[0], word[1]};
         makePrefsTwobytes(field, &word[0], &word[1], entry.conversion);
-        return word[0] != before[0] || word[1] != before[1];
+        return true;
     }
     uint16_t stored = le::u16(buffer, entry.structOffset);
     if (entry.conversion == MAPCONV_INVERTED) stored = stored == 0 ? 1 : 0;

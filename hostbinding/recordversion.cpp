@@ -15,7 +15,8 @@ struct VersionRule {
     const char* warning;
 };
 
-// No two rules share a tag and a size, so at most one applies.
+// No two rules share a tag and a size, so at most one applies; no rule has
+// size 0, so a call that passes no size keeps its version.
 const VersionRule rules[] = {
     {0x534F4D53, 26, Move::Raise, 0x0A000000, nullptr},
     {0x534F4D53, 24, Move::Set, 0x09000000, nullptr},
@@ -41,9 +42,6 @@ const VersionRule rules[] = {
 }  // namespace
 
 void HandleEnigmaVersion(uint32_t tag, uint32_t size, uint32_t* version) {
-    if (size == 0) {
-        return;
-    }
     for (const VersionRule& rule : rules) {
         if (rule.tag != tag || rule.size != size) {
             continue;

@@ -7,7 +7,7 @@
 
 #include "bindingkit.h"
 #include "hostbinding/finalepdk.h"
-#include "lookupcount.h"
+#include "hostlookups.h"
 #include "platform/platform.h"
 #if !defined(_WIN32)
 #include "platform/posix_script.h"

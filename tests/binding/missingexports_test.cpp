@@ -7,7 +7,7 @@
 
 #include "bindingkit.h"
 #include "hostbinding/finalepdk.h"
-#include "lookupcount.h"
+#include "hostlookups.h"
 
 namespace {
 

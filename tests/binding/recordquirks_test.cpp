@@ -45,7 +45,10 @@ TEST_F(RecordQuirks, ClearedRecordsLoadWhenPresent) {
         EXPECT_EQ(FX_LoadEData(tag, block.data(), buffer.data(), &capacity, 0x0F000200), 1);
         EXPECT_EQ(buffer, record);
         EXPECT_EQ(capacity, size);
-        EXPECT_EQ(sim::countCalls("FX_LoadEData"), 2);
+        const std::vector<sim::Call> loads = kit::callsOf("FX_LoadEData");
+        ASSERT_EQ(loads.size(), 2u);
+        EXPECT_EQ(loads[1].args, loads[0].args);
+        EXPECT_EQ(loads[1].version, loads[0].version);
     }
 }
 
@@ -83,7 +86,10 @@ TEST_F(RecordQuirks, PresentSOSDLoadsByTwoHostCalls) {
     uint32_t capacity = sizeof buffer;
     EXPECT_EQ(FX_LoadEData(tagSOSD, block.data(), buffer, &capacity, 0x0F000200), 1);
     EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 66), record);
-    EXPECT_EQ(kit::recordCalls("FX_LoadEData", tagSOSD, 3, 1).size(), 2u);
+    const std::vector<sim::Call> loads = kit::recordCalls("FX_LoadEData", tagSOSD, 3, 1);
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1].args, loads[0].args);
+    EXPECT_EQ(loads[1].version, loads[0].version);
     EXPECT_TRUE(kit::recordCalls("FX_LoadEData", tagStandIn, 3, 0).empty());
 }
 
