@@ -95,8 +95,7 @@ void __FCBaseData::ClearData() {
     _loadedsize = 0;
 }
 
-bool __FCBaseData::_CreateData(bool checkSize) {
-    if (checkSize && _loadedsize <= 0) return false;
+bool __FCBaseData::_CreateData() {
     const int32_t size = std::max(0, std::min(DataSizeSave(), _BufferCapacity()));
     return FX_CreateEData(Tag(), _dataid, _datablock, static_cast<uint32_t>(size), EnigmaVersion()) != 0;
 }
@@ -161,7 +160,7 @@ bool __FCNoInciOther::SaveNew() {
     if (_loadedsize <= 0) return false;
     SetBlockWord(kItemWord, kAssign);
     SetBlockWord(kIncidenceWord, kAssign);
-    return _CreateData(false);
+    return _CreateData();
 }
 
 uint16_t __FCNoInciOther::GetItemNo() { return GetBlockWord(kItemWord); }
@@ -178,7 +177,7 @@ bool __FCInciOther::SaveNew(uint16_t item) {
     if (_loadedsize <= 0) return false;
     SetBlockWord(kItemWord, item);
     SetBlockWord(kIncidenceWord, kAssign);
-    return _CreateData(false);
+    return _CreateData();
 }
 
 bool __FCInciOther::LoadFirst() { return false; }
@@ -208,7 +207,7 @@ bool __FCNoInciDetail::SaveNew(uint16_t item1) {
     SetBlockWord(kItemWord, item1);
     SetBlockWord(kSecondWord, kAssign);
     SetBlockWord(kDetailIncidenceWord, 0);
-    return _CreateData(false);
+    return _CreateData();
 }
 
 __FCCellDetail::__FCCellDetail() : _cell(nullptr) {}
@@ -238,7 +237,7 @@ bool __FCCellDetail::SaveNew() {
     SetBlockWord(kItemWord, static_cast<uint16_t>(_cell->GetStaff()));
     SetBlockWord(kSecondWord, static_cast<uint16_t>(_cell->GetMeasure()));
     SetBlockWord(kDetailIncidenceWord, kAssign);
-    return _CreateData(false);
+    return _CreateData();
 }
 
 // --- preferences ------------------------------------------------------

@@ -73,13 +73,13 @@ public:
     // outside 0..3 reads 0 and writes nothing.
     uint16_t GetBlockWord(int32_t index) const;
     void SetBlockWord(int32_t index, uint16_t value);
-    void* GetBlockPtr() { return _dataid; }
 
 protected:
     // Asks the host to create the record at the current block (the common
-    // step of every SaveNew); with checkSize it first refuses an empty object.
-    // On success the block holds the numbers the host assigned.
-    bool _CreateData(bool checkSize = true);
+    // step of every SaveNew, which refuses an empty object itself before it
+    // touches the block). On success the block holds the numbers the host
+    // assigned.
+    bool _CreateData();
 
     uint32_t _customtag;
     void* _datablock;

@@ -1,8 +1,8 @@
 #include "collection.h"
 
-#include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 // --- handler defaults -------------------------------------------------
 
@@ -131,11 +131,10 @@ void __FCCollection::Sort(FCIteratorHandler* handler) {
             __FCBase* a = _elements[i];
             __FCBase* b = _elements[j];
             if (!a || !b) continue;
-            // Compare may shrink the collection; only slots still in use move.
-            if (handler->Compare(a, b) > 0 && j < _count) {
-                _elements[i] = b;
-                _elements[j] = a;
-            }
+            // Compare may change the collection. Exchanging what the two slots
+            // hold now (not a and b) keeps every element in exactly one slot,
+            // and a slot past a shrunken count is no longer the collection's.
+            if (handler->Compare(a, b) > 0 && j < _count) std::swap(_elements[i], _elements[j]);
         }
     }
 }

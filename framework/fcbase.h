@@ -6,14 +6,16 @@
 class __FCBase {
 public:
     __FCBase();
-    // Collections own their elements and destroy them through __FCBase
-    // pointers, so destruction must always reach the most derived class.
-    virtual ~__FCBase();
 
     // The class's own name; a constant string that lives as long as the program.
     virtual const char* ClassName();
     // Identity test used by searches; the base knows no identity and says yes.
     virtual bool IsIdentical(__FCBase* other);
+    // Collections own their elements and destroy them through __FCBase
+    // pointers, so destruction must always reach the most derived class.
+    // Declared after the two above: the slots run ClassName, IsIdentical,
+    // destructor.
+    virtual ~__FCBase();
 
     // Caller-owned pointer for the caller's own bookkeeping; never interpreted
     // and never copied by clones.

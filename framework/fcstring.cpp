@@ -81,7 +81,9 @@ void FCString::SetUnicodeString(const int16_t* text) {
 void FCString::SetString(FCString* other) {
     if (other == this) return;
     _length = 0;
-    Append(other);
+    // Unit by unit: no units means no growth, so an empty string stays
+    // without a buffer.
+    if (other && other->_length > 0) Append(other);
 }
 
 void FCString::Append(int16_t unit) {
@@ -90,9 +92,11 @@ void FCString::Append(int16_t unit) {
 }
 
 void FCString::Append(FCString* other) {
-    if (!other || other->_length == 0) return;
+    if (!other) return;
     const int32_t count = other->_length;
+    // Grows once for the combined length, also when other is empty.
     _ExpandStorageIfNecessary(CheckedCount(static_cast<int64_t>(_length) + count));
+    if (count == 0) return;
     // Read after growing: when other is this string its units have moved.
     std::memcpy(_units + _length, other->_units, sizeof(int16_t) * count);
     _length += count;

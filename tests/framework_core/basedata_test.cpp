@@ -2,6 +2,7 @@
 // record families, cloning and storage ownership, and a host that reports
 // sizes that do not fit.
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "testrecords.h"
@@ -12,6 +13,8 @@ namespace {
 
 const std::vector<uint8_t> kTen = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 const std::vector<uint8_t> kOther = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+// A version word other than the framework's, as a few record classes have.
+constexpr uint32_t kOwnVersion = 0x0F000000;
 
 TEST(FCBase, ClassNamesOfEveryBase) {
     __FCBase base;
@@ -212,6 +215,45 @@ TEST_F(Records_, CustomTagReachesEveryHostCall) {
     for (const sim::Call& call : sim::trace()) EXPECT_EQ(call.args[0], custom) << call.fn;
 }
 
+// What a record class may override, each reached through the base's own steps.
+class Overriding : public Embedded<Overriding, __FCNoInciOther, kTenTag, 10> {
+public:
+    uint32_t EnigmaVersion() override { return kOwnVersion; }
+    int32_t DataSizeSave() override { return 6; }
+    // Records of this kind are numbered from 2.
+    bool Load(uint16_t item) override { return __FCNoInciOther::Load(static_cast<uint16_t>(item + 1)); }
+    bool Save() override {
+        ++saves;
+        return __FCNoInciOther::Save();
+    }
+    int32_t saves = 0;
+};
+
+TEST_F(Records_, OverridesAreReachedThroughTheBaseSteps) {
+    sim::put(kTenTag, 2, 0, kTen);
+    sim::put(kTenTag, 3, 0, kOther);
+    Overriding record;
+    // Emptied by a failed load: refused although DataSizeSave names a size.
+    EXPECT_FALSE(record.Load(7));
+    EXPECT_FALSE(record.Save());
+    EXPECT_FALSE(record.SaveNew());
+    EXPECT_EQ(sim::countCalls("FX_SaveEData") + sim::countCalls("FX_CreateEData"), 0);
+    sim::clearTrace();
+    record.saves = 0;
+    ASSERT_TRUE(record.LoadFirst());
+    EXPECT_EQ(record.GetItemNo(), 2);
+    ASSERT_TRUE(record.LoadNext());
+    ASSERT_TRUE(record.SaveAs(5));
+    EXPECT_EQ(record.saves, 1);
+    ASSERT_TRUE(record.SaveNew());
+    ASSERT_TRUE(record.DeleteData());
+    EXPECT_EQ(CallsOf("FX_SaveEData").at(0).args[5], 6);
+    EXPECT_EQ(CallsOf("FX_CreateEData").at(0).args[5], 6);
+    EXPECT_EQ(sim::get(kTenTag, 5, 0)->size(), 6u);
+    ASSERT_EQ(sim::trace().size(), 6u);
+    for (const sim::Call& call : sim::trace()) EXPECT_EQ(call.version, kOwnVersion) << call.fn;
+}
+
 // --- a host that does not keep to its sizes ---------------------------
 
 TEST_F(Records_, ReportedSizeBeyondTheCapacityIsCutToTheBuffer) {
@@ -303,6 +345,49 @@ TEST_F(Records_, CloneOfAShortRecordIsNeverLoadedBeyondItsCopy) {
     EXPECT_EQ(clone->GetLoadedSize(), 3);
 }
 
+TEST_F(Records_, SaveOffersNoMoreThanTheBufferHolds) {
+    sim::put(kTenTag, 2, 0, {1, 2, 3});
+    Overriding source;
+    ASSERT_TRUE(source.LoadFirst());
+    // The clone's buffer is a three-byte copy; its class would offer six.
+    std::unique_ptr<__FCBaseData> clone(source.CreateClone());
+    ASSERT_TRUE(clone->Save());
+    ASSERT_TRUE(static_cast<Overriding*>(clone.get())->SaveNew());
+    EXPECT_EQ(CallsOf("FX_SaveEData").at(0).args[5], 3);
+    EXPECT_EQ(CallsOf("FX_CreateEData").at(0).args[5], 3);
+}
+
+// The shared storage of fixed-size record classes: the record lives in the
+// object, and a clone takes the whole area.
+class Fixed : public __FCEmbeddedRecord<__FCNoInciOther, 10> {
+public:
+    uint32_t Tag() override { return kTenTag; }
+    __FCBaseData* CreateObject() override { return new Fixed; }
+    uint8_t* Area() { return _record; }
+};
+
+TEST_F(Records_, EmbeddedRecordLoadsIntoItsAreaAndClonesTheWholeArea) {
+    sim::put(kTenTag, 1, 0, kTen);
+    sim::put(kTenTag, 2, 0, {9, 9, 9, 9});
+    Fixed record;
+    EXPECT_EQ(record.GetDataPtr(), nullptr);
+    EXPECT_EQ(record.GetLoadedSize(), 0);
+    EXPECT_EQ(Bytes(record.Area(), 10), std::vector<uint8_t>(10, 0));
+    ASSERT_TRUE(record.Load(1));
+    EXPECT_EQ(record.GetDataPtr(), record.Area());
+    EXPECT_EQ(CallsOf("FX_LoadEData").at(0).args[5], 10);
+    std::unique_ptr<__FCBaseData> clone(record.CreateClone());
+    auto* copy = static_cast<Fixed*>(clone.get());
+    EXPECT_EQ(copy->GetDataPtr(), copy->Area());
+    EXPECT_EQ(Bytes(copy->Area(), 10), kTen);
+    EXPECT_EQ(copy->GetBlockWord(0), 1);
+    // After a short record the clone still holds the whole area.
+    ASSERT_TRUE(record.Load(2));
+    copy->CloneFrom(&record);
+    EXPECT_EQ(copy->GetLoadedSize(), 10);
+    EXPECT_EQ(Bytes(copy->Area(), 10), (std::vector<uint8_t>{9, 9, 9, 9, 0, 0, 0, 0, 0, 0}));
+}
+
 // --- the other families -----------------------------------------------
 
 TEST_F(Records_, IncidenceRecordsLoadPerItemAndAppendIncidences) {
@@ -317,8 +402,27 @@ TEST_F(Records_, IncidenceRecordsLoadPerItemAndAppendIncidences) {
     EXPECT_EQ(Address(CallsOf("FX_CreateEData")[0]), (std::vector<int64_t>{kInciTag, 5, 0xFFFF, 0}));
     EXPECT_EQ(record.GetBlockWord(1), 2);
     EXPECT_TRUE(sim::get(kInciTag, 5, 2).has_value());
-    InciRecord empty;
-    EXPECT_FALSE(empty.SaveNew(5));
+}
+
+TEST_F(Records_, CreatingFromAnEmptyObjectIsRefusedBeforeTheBlockIsTouched) {
+    TenByteRecord noInci;
+    InciRecord inci;
+    PairRecord pair;
+    const struct {
+        const char* family;
+        __FCBaseData* record;
+        std::function<bool()> create;
+    } cases[] = {
+        {"one per item", &noInci, [&] { return noInci.SaveNew(); }},
+        {"incidences", &inci, [&] { return inci.SaveNew(5); }},
+        {"two numbers", &pair, [&] { return pair.SaveNew(4); }},
+    };
+    for (const auto& c : cases) {
+        for (int32_t w = 0; w < 4; ++w) c.record->SetBlockWord(w, static_cast<uint16_t>(0x1110 + w));
+        EXPECT_FALSE(c.create()) << c.family;
+        for (int32_t w = 0; w < 4; ++w) EXPECT_EQ(c.record->GetBlockWord(w), 0x1110 + w) << c.family;
+    }
+    EXPECT_TRUE(sim::trace().empty());
 }
 
 TEST_F(Records_, CellRecordsAddressStaffThenMeasureAndStepTheIncidence) {
@@ -368,13 +472,20 @@ TEST_F(Records_, DetailRecordsLoadByTwoNumbersAndCreateUnderTheFirst) {
     EXPECT_EQ(record.GetBlockWord(1), 3);
 }
 
+// The raw incidence record keeps the framework's version word whatever the
+// class's own is.
+class OwnVersionPrefs : public PrefsRecord {
+public:
+    uint32_t EnigmaVersion() override { return kOwnVersion; }
+};
+
 TEST_F(Records_, PreferenceRecordsLoadByItemAndReachTheirRawIncidence) {
     sim::put(kPrefsTag, 1, 0, {1, 1, 1, 1, 1, 1, 1, 1});
     sim::put(kPrefsTag, 6, 0, {6, 6, 6, 6, 6, 6, 6, 6});
-    PrefsRecord prefs;
+    OwnVersionPrefs prefs;
     ASSERT_TRUE(prefs.LoadFirst());
     EXPECT_EQ(prefs.Area()[0], 1);
-    prefs.SetBlockWord(1, 0);
+    EXPECT_EQ(CallsOf("FX_LoadEData").at(0).version, kOwnVersion);
     ASSERT_TRUE(prefs.Load(6));
     EXPECT_EQ(prefs.Area()[0], 6);
 
@@ -396,6 +507,11 @@ TEST_F(Records_, PreferenceRecordsLoadByItemAndReachTheirRawIncidence) {
     EXPECT_EQ(prefs.GetBlockWord(0), 6);
     EXPECT_EQ(prefs.Area()[0], 6);
     EXPECT_FALSE(prefs.LoadInci('9', '9', record));
+    // Without a record of the caller's there is nothing to read into or write from.
+    sim::clearTrace();
+    EXPECT_FALSE(prefs.LoadInci('8', '3', nullptr));
+    EXPECT_FALSE(prefs.SaveInci('8', '3', nullptr));
+    EXPECT_TRUE(sim::trace().empty());
 }
 
 class Globals : public Embedded<Globals, __FCGlobals, kTenTag, 10> {
@@ -408,12 +524,31 @@ public:
     bool LoadFirst() override { return Load(1, 0); }
 };
 
-TEST_F(Records_, ItemOnlyAndIncidenceFamiliesSetTheirWords) {
-    sim::put(kTenTag, 2, 1, kTen);
+TEST_F(Records_, ItemOnlyFamiliesLeaveTheIncidenceAsItIs) {
     Globals globals;
-    globals.SetBlockWord(1, 1);
-    ASSERT_TRUE(globals.Load(2));  // the incidence word is left as it was
+    PrefsRecord prefs;
+    const struct {
+        const char* family;
+        __FCBaseData* record;
+        uint32_t tag;
+        std::function<bool()> load;
+    } cases[] = {
+        {"globals", &globals, kTenTag, [&] { return globals.Load(2); }},
+        {"preferences", &prefs, kPrefsTag, [&] { return prefs.Load(2); }},
+    };
+    for (const auto& c : cases) {
+        sim::put(c.tag, 2, 1, std::vector<uint8_t>(static_cast<size_t>(c.record->DataSizeLoad()), 4));
+        c.record->SetBlockWord(1, 1);
+        EXPECT_TRUE(c.load()) << c.family;
+        EXPECT_EQ(c.record->GetBlockWord(0), 2) << c.family;
+        EXPECT_EQ(c.record->GetBlockWord(1), 1) << c.family;
+    }
+}
+
+TEST_F(Records_, IncidenceFamilySetsItemAndIncidence) {
+    sim::put(kTenTag, 2, 1, kTen);
     Inci inci;
+    inci.SetBlockWord(1, 7);
     ASSERT_TRUE(inci.Load(2, 1));
     EXPECT_EQ(Bytes(inci.Area(), 10), kTen);
 }
@@ -426,8 +561,11 @@ TEST_F(Records_, DynamicRecordsAreSizedAtEachLoadAndReleasedOnce) {
     DynamicRecord record;
     ASSERT_TRUE(record.Load(1));
     EXPECT_EQ(record.GetLoadedSize(), 3);
+    // The second load first releases the three-byte buffer and takes one of seven.
     ASSERT_TRUE(record.Load(2));
     EXPECT_EQ(record.GetLoadedSize(), 7);
+    EXPECT_EQ(record.allocated, (std::vector<int32_t>{3, 7}));
+    EXPECT_EQ(record.released, 1);
     std::unique_ptr<__FCBaseData> clone(record.CreateClone());
     EXPECT_EQ(Bytes(clone->GetDataPtr(), 7), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7}));
     // Cloning over a dynamic buffer releases it; loading over a copy releases that.

@@ -1,6 +1,7 @@
 // Collections: the owning array, the walks and their handler protocol, and
 // the loaders that fill a collection from the host, including a host whose
 // walk never ends.
+#include <functional>
 #include <memory>
 
 #include "framework/fcstring.h"
@@ -242,6 +243,41 @@ TEST(Collection, SortIsAscendingWithOneCompareForEveryPair) {
     EXPECT_EQ(byId.compares, 6 * 5 / 2);
 }
 
+// A Compare that adds to or removes from the collection it sorts, once.
+class Meddler : public ById {
+public:
+    Meddler(__FCCollection& c, bool removes) : _c(c), _removes(removes) {}
+    int32_t Compare(__FCBase* a, __FCBase* b) override {
+        const int32_t order = ById::Compare(a, b);
+        if (compares == 1 && _removes) {
+            delete _c.GetItemAt(_c.GetCount() - 1);
+            _c.DeleteItemAt(_c.GetCount() - 1);
+        } else if (compares == 1) {
+            _c.InsertItemAt(new Marker(9), 0);
+        }
+        return order;
+    }
+
+private:
+    __FCCollection& _c;
+    bool _removes;
+};
+
+TEST(Collection, SortKeepsEveryElementInOneSlotWhenCompareChangesTheCollection) {
+    __FCCollection grown;
+    Fill(grown, {3, 1, 2});
+    Meddler inserter(grown, false);
+    grown.Sort(&inserter);
+    EXPECT_EQ(Ids(grown), (std::vector<int32_t>{1, 2, 3, 9}));
+    // The count is read again after each Compare: no slot past it is written.
+    __FCCollection shrunk;
+    Fill(shrunk, {2, 1});
+    Meddler remover(shrunk, true);
+    shrunk.Sort(&remover);
+    EXPECT_EQ(Ids(shrunk), (std::vector<int32_t>{2}));
+    EXPECT_EQ(remover.compares, 1);
+}
+
 TEST(Collection, StringsAreOwnedLikeAnyElement) {
     FCStrings strings;
     auto* text = new FCString;
@@ -285,6 +321,71 @@ TEST_F(Loaders, CustomTagOfTheCollectionReachesEveryCallAndElement) {
     for (int32_t i = 0; i < 2; ++i)
         EXPECT_EQ(static_cast<__FCBaseData*>(records.GetItemAt(i))->GetCustomTag(), custom);
     for (const sim::Call& call : sim::trace()) EXPECT_EQ(call.args[0], custom) << call.fn;
+}
+
+// Nothing is stored under this tag: a loader that asked for it instead of the
+// collection's custom tag would find nothing.
+constexpr uint32_t kUnkeptTag = Tag4('Z', 't', 'N', 'O');
+
+template <class Collection>
+std::vector<uint32_t> ElementTags(const Collection& c) {
+    std::vector<uint32_t> tags;
+    for (int32_t i = 0; i < c.GetCount(); ++i) tags.push_back(static_cast<__FCBaseData*>(c.GetItemAt(i))->GetCustomTag());
+    return tags;
+}
+
+TEST_F(Loaders, EveryLoaderAsksForTheCollectionsTagAndGivesItToItsElements) {
+    const uint32_t custom = Tag4('Z', 't', 'C', 'U');
+    for (uint16_t k : {0, 1}) sim::put(custom, 4, k, std::vector<uint8_t>(6, 1));
+    for (uint16_t second : {3, 4}) sim::put(kDetailTag, 2, second, 0, {1, 2, 3, 4});
+    for (uint16_t k : {0, 1}) sim::put(kDetailTag, 8, 5, k, {5, 6, 7, 8});
+    FCCell cell(5, 8);
+    const struct {
+        const char* loader;
+        uint32_t tag;
+        std::function<std::vector<uint32_t>(uint32_t)> run;  // the elements' custom tags
+        size_t elements;
+    } cases[] = {
+        {"LoadAllForItem", custom,
+         [](uint32_t tag) {
+             InciRecords c;
+             c.SetCustomTag(tag);
+             c.LoadAllForItem(4);
+             return ElementTags(c);
+         },
+         2},
+        {"DeleteDataForItem", custom,
+         [](uint32_t tag) {
+             InciRecords c;
+             c.SetCustomTag(tag);
+             EXPECT_TRUE(c.DeleteDataForItem(4));
+             EXPECT_TRUE(sim::keys(tag).empty());
+             return ElementTags(c);
+         },
+         0},
+        {"LoadAllForItem(item1, item2)", kDetailTag,
+         [](uint32_t tag) {
+             PairRecordsOf<PairRecordOf<kUnkeptTag>> c;
+             c.SetCustomTag(tag);
+             c.LoadAllForItem(2, 3);
+             return ElementTags(c);
+         },
+         2},
+        {"LoadAllForCell", kDetailTag,
+         [&cell](uint32_t tag) {
+             CellRecordsOf<CellRecordOf<kUnkeptTag>> c;
+             c.SetCustomTag(tag);
+             c.LoadAllForCell(&cell);
+             return ElementTags(c);
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        sim::clearTrace();
+        EXPECT_EQ(c.run(c.tag), std::vector<uint32_t>(c.elements, c.tag)) << c.loader;
+        EXPECT_FALSE(sim::trace().empty()) << c.loader;
+        for (const sim::Call& call : sim::trace()) EXPECT_EQ(call.args[0], c.tag) << c.loader << " " << call.fn;
+    }
 }
 
 TEST_F(Loaders, WalkEndsWhenTheHostStopsMovingForward) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,29 @@ TEST(FCString, GrowsInStepsOfTenKeepingOneSpareUnit) {
     FCString none;
     none._ExpandStorageIfNecessary(-3);
     EXPECT_EQ(none.GetCapacity(), 0);
+}
+
+TEST(FCString, EmptyOperandsGrowTheBufferOnlyWhereTheyAppendText) {
+    FCString empty;
+    const int16_t noUnits[] = {0};
+    const struct {
+        const char* operation;
+        std::function<void(FCString&)> apply;
+        int32_t capacity;
+    } cases[] = {
+        {"Append(\"\")", [](FCString& s) { s.Append(""); }, 10},
+        {"Append(empty string)", [&](FCString& s) { s.Append(&empty); }, 10},
+        {"SetString(empty string)", [&](FCString& s) { s.SetString(&empty); }, 0},
+        {"Insert(\"\", 0)", [](FCString& s) { s.Insert("", 0); }, 0},
+        {"SetCString(\"\")", [](FCString& s) { s.SetCString(""); }, 0},
+        {"SetUnicodeString(empty)", [&](FCString& s) { s.SetUnicodeString(noUnits); }, 0},
+    };
+    for (const auto& c : cases) {
+        FCString s;
+        c.apply(s);
+        EXPECT_EQ(s.GetLength(), 0) << c.operation;
+        EXPECT_EQ(s.GetCapacity(), c.capacity) << c.operation;
+    }
 }
 
 TEST(FCString, HighBytesWidenWithTheirSignAndNarrowBack) {
@@ -205,6 +230,54 @@ TEST(FCString, ComparisonsOfTheEightBitForm) {
     EXPECT_FALSE(s.StartsWith("Tempo rubato"));
     EXPECT_FALSE(s.StartsWith("tem"));
     EXPECT_FALSE(s.StartsWith(nullptr));
+}
+
+// The comparisons and GetInteger read the 8-bit form without building the
+// snapshot; they must agree with it, also where a unit's low byte is 0 (the
+// 8-bit form ends there) and for units above 0xFF.
+TEST(FCString, ComparisonsAgreeWithTheSnapshot) {
+    const std::vector<std::vector<int16_t>> contents = {
+        {},
+        {'4', '2'},
+        {' ', '-', '7', 'x'},
+        {'a', 0x0100, 'b'},
+        {'1', 0x0200, '5'},
+        {0x0141, 'B'},
+        {-23, 't'},
+        {'\t', '+', '1', '2'},
+        {'9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9'},
+        {'-', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9'},
+    };
+    const char* texts[] = {"", "4", "42", "421", " -7", " -7x", "a", "ab", "a\x01", "1",
+                           "15", "A", "AB", "\xE9", "\xE9t", "\t+12", "999999999999"};
+    std::vector<FCString> strings(contents.size());
+    std::vector<std::vector<char>> snapshots;
+    for (size_t i = 0; i < contents.size(); ++i) {
+        std::vector<int16_t> units = contents[i];
+        units.push_back(0);
+        strings[i].SetUnicodeString(units.data());
+        const char* narrow = strings[i].GetCString();
+        snapshots.emplace_back(narrow, narrow + units.size());
+    }
+    for (size_t i = 0; i < strings.size(); ++i) {
+        FCString& s = strings[i];
+        const char* snapshot = snapshots[i].data();
+        for (const char* text : texts) {
+            const size_t n = std::strlen(text);
+            EXPECT_EQ(s.IsEqual(text), std::strcmp(snapshot, text) == 0) << i << " " << text;
+            EXPECT_EQ(s.StartsWith(text), s.GetLength() >= static_cast<int32_t>(n) && std::memcmp(snapshot, text, n) == 0)
+                << i << " " << text;
+        }
+        for (size_t j = 0; j < strings.size(); ++j)
+            EXPECT_EQ(s.IsEqual(&strings[j]), std::strcmp(snapshot, snapshots[j].data()) == 0) << i << " " << j;
+        for (int32_t pos = 0; pos <= s.GetLength() + 1; ++pos) {
+            long long expected = 0;
+            if (pos <= s.GetLength()) expected = std::strtoll(snapshot + pos, nullptr, 10);
+            if (expected > INT32_MAX) expected = INT32_MAX;
+            if (expected < INT32_MIN) expected = INT32_MIN;
+            EXPECT_EQ(s.GetInteger(pos), expected) << i << " at " << pos;
+        }
+    }
 }
 
 TEST(FCString, ComparisonsLeaveTheSnapshotInPlace) {

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/basedata.h"
-#include "framework/collection.h"
+#include "framework/finaleframework.h"
 #include "hostbinding/finalepdk.h"
 #include "simhost/simhost.h"
 
@@ -54,12 +53,19 @@ private:
 
 class TenByteRecord : public Embedded<TenByteRecord, __FCNoInciOther, kTenTag, 10> {};
 class InciRecord : public Embedded<InciRecord, __FCInciOther, kInciTag, 6> {};
-class CellRecord : public Embedded<CellRecord, __FCCellDetail, kDetailTag, 4> {};
 
-class PairRecord : public Embedded<PairRecord, __FCNoInciDetail, kDetailTag, 4> {
+// Detail records; the tag is a parameter so that a custom tag can be told
+// apart from the class tag on the one detail tag the host keys by three words.
+template <uint32_t kTag>
+class CellRecordOf : public Embedded<CellRecordOf<kTag>, __FCCellDetail, kTag, 4> {};
+using CellRecord = CellRecordOf<kDetailTag>;
+
+template <uint32_t kTag>
+class PairRecordOf : public Embedded<PairRecordOf<kTag>, __FCNoInciDetail, kTag, 4> {
 public:
-    bool LoadFirst() override { return Load(1, 1); }
+    bool LoadFirst() override { return this->Load(1, 1); }
 };
+using PairRecord = PairRecordOf<kDetailTag>;
 
 class PrefsRecord : public Embedded<PrefsRecord, __FCPrefsBase, kPrefsTag, 8> {
 public:
@@ -79,14 +85,19 @@ public:
     }
     void* Allocate() override {
         const int32_t size = DataSizeLoad();
+        allocated.push_back(size);
         return size > 0 ? new uint8_t[size] : nullptr;
     }
     void Deallocate() override {
+        ++released;
         delete[] static_cast<uint8_t*>(_datablock);
         _datablock = nullptr;
         _loadedsize = 0;
     }
     __FCBaseData* CreateObject() override { return new DynamicRecord; }
+    // The sizes Allocate was asked for, and how often Deallocate ran.
+    std::vector<int32_t> allocated;
+    int32_t released = 0;
 };
 
 template <class Record>
@@ -100,15 +111,19 @@ public:
     __FCInciOther* CreateElement() override { return new InciRecord; }
 };
 
-class CellRecords : public __FCCollectionCellDetail {
+template <class Record>
+class CellRecordsOf : public __FCCollectionCellDetail {
 public:
-    __FCCellDetail* CreateElement() override { return new CellRecord; }
+    __FCCellDetail* CreateElement() override { return new Record; }
 };
+using CellRecords = CellRecordsOf<CellRecord>;
 
-class PairRecords : public __FCCollectionNoInciDetail {
+template <class Record>
+class PairRecordsOf : public __FCCollectionNoInciDetail {
 public:
-    __FCNoInciDetail* CreateElement() override { return new PairRecord; }
+    __FCNoInciDetail* CreateElement() override { return new Record; }
 };
+using PairRecords = PairRecordsOf<PairRecord>;
 
 inline std::vector<uint8_t> Bytes(const void* data, int32_t size) {
     const auto* p = static_cast<const uint8_t*>(data);
