@@ -8,6 +8,9 @@
 #include "bindingkit.h"
 #include "hostbinding/finalepdk.h"
 #include "hostlookups.h"
+#if !defined(_WIN32)
+#include "platform/posix_script.h"
+#endif
 
 namespace {
 
@@ -275,11 +278,27 @@ TEST_F(MissingExports, RefusedStartCountsAndTheEndSettlesIt) {
 TEST_F(MissingExports, DialogFunctionsFallBackToWindows) {
     int dialogObject = 0;
     const fxword dialog = reinterpret_cast<fxword>(&dialogObject);
+#if !defined(_WIN32)
+    int controlObject = 0;
+    platform::script::reset();
+    platform::script::setDlgItem(&dialogObject, 3, &controlObject);
+#endif
     const fxword control = FX_GetDlgCntl(dialog, 3, 0x0F000200);
     EXPECT_EQ(control, reinterpret_cast<fxword>(platform::GetDlgItem(&dialogObject, 3)));
     FX_ShowHideDlgItem(dialog, 3, 1, 0x0F000200);
+    FX_ShowHideDlgItem(dialog, 3, 0, 0x0F000200);
     EXPECT_EQ(exportLookups("FX_GetDlgCntl"), 1);
+    EXPECT_EQ(exportLookups("FX_ShowHideDlgItem"), 1);
     EXPECT_TRUE(sim::trace().empty());
+#if !defined(_WIN32)
+    EXPECT_EQ(control, reinterpret_cast<fxword>(&controlObject));
+    const auto& shown = platform::script::showWindowCalls();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].window, &controlObject);
+    EXPECT_EQ(shown[0].command, 1);
+    EXPECT_EQ(shown[1].window, &controlObject);
+    EXPECT_EQ(shown[1].command, 0);
+#endif
 }
 
 // A preference load is refused before anything is read or written.
