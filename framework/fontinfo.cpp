@@ -36,11 +36,11 @@ void FCFontInfo::MakeEnigmaString(FCString* text) {
     text->Append(")");
 }
 
-int16_t FCFontInfo::GetNameByID() { return FX_FontNameToNum(_name, 0x0F000200); }
+int16_t FCFontInfo::GetNameByID() { return FX_FontNameToNum(_name, FRAMEWORK_VERSION); }
 
 void FCFontInfo::SetNameByID(int16_t font) {
     char buffer[kNameCapacity] = {};
-    if (FX_FontNumToName(font, buffer, 0x0F000200) != 0) {
+    if (FX_FontNumToName(font, buffer, FRAMEWORK_VERSION) != 0) {
         // The host fills at most 256 bytes; a name without its zero is cut.
         buffer[kNameCapacity - 1] = '\0';
         SetName(buffer);

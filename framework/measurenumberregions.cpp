@@ -1,7 +1,6 @@
 #include "measurenumberregions.h"
 
 #include <cstring>
-#include <limits>
 
 #include "fcstring.h"
 #include "fontinfo.h"
@@ -25,10 +24,8 @@ const int kPartsSettings = 0x42;
 const int kTextField = 24;
 const int kNone = -1;
 
-// A doubled-up number repeats one digit; a run longer than the 16-bit
-// measure range is no number anyone can show.
-const int32_t kLongestRun = std::numeric_limits<int16_t>::max();
-// Enough digits for any 32-bit count in base 2.
+// Counts come from 16-bit fields: from -32769 up to 98302. In base 2 that is
+// at most 17 digits; a negative base stops after two.
 const int kMostDigits = 32;
 
 }  // namespace
@@ -49,7 +46,7 @@ struct FCMeasureNumberRegion::Layout {
 };
 
 const FCMeasureNumberRegion::Layout FCMeasureNumberRegion::Layout::kSplit = {
-    kRecordSize, 0x0F000200,
+    kRecordSize, FRAMEWORK_VERSION,
     0x84, 0x86, 0x88, 0x8A, 0x8C, 0x8E, 0xA6, 0xBE, 0xC0,
     true, 0x2C, 0x30, 0x3E, {0x0040, 0x0100, 0x2000, 0x4000},
     0x00, 0x06, 0x0C, 0x12, 0x1E};
@@ -251,21 +248,22 @@ bool FCMeasureNumberRegion::GetDisplayedNumber(int16_t measure, FCString* text) 
     int32_t count = GetCountFromOne() ? value : value - 1;
     int32_t base = GetBase();
     int16_t zero = GetStartChar();
-    // A count below the first digit has no digits to show it.
-    if (count < 0) return false;
-
+    // Quotients truncate and remainders keep the count's sign, so a count
+    // below zero is written with characters below the first digit.
     if (GetDoubleUp()) {
-        if (base < 1) return false;
+        if (base == 0) return false;
         int32_t run = count / base + 1;
-        if (run > kLongestRun) return false;
         int16_t digit = static_cast<int16_t>(zero + count % base);
         text->SetCString("");
+        // At most 98303 characters (base 1): room for all of them at once.
+        if (run > 0) text->_ExpandStorageIfNecessary(run);
         for (int32_t i = 0; i < run; ++i) text->Append(digit);
         return true;
     }
 
-    // Base 1 would never run out of digits, base 0 or less has none.
-    if (base < 2) return false;
+    // Base 0 has no digits to divide by; in base 1 every digit is 0 and a
+    // count above 0 never runs out of them. Neither gives a number.
+    if (base == 0 || base == 1) return false;
     int16_t digits[kMostDigits];
     int used = 0;
     do {

@@ -89,9 +89,8 @@ public:
     void SetNumberingStyle(NUMBERINGSTYLE style);
     bool ContainsMeasure(int16_t measure) const;
     // Writes the number the region shows at measure. False, text untouched,
-    // when the region does not contain measure or cannot write a number for
-    // it: a digit base below 2 (below 1 when doubling up), a count below the
-    // first digit, or a doubled-up run of more than 32767 characters.
+    // when the region does not contain measure or its base names no digits:
+    // base 0, or base 1 without doubling up.
     bool GetDisplayedNumber(int16_t measure, FCString* text) const;
     // Prefix, number, suffix; null when GetDisplayedNumber gives no number.
     // Caller deletes it.

@@ -9,8 +9,6 @@
 
 namespace {
 
-const uint32_t kVersion = 0x0F000200;
-
 const int kStartList = 0;
 const int kStartSlot = 2;
 const int kStartMeasure = 4;
@@ -41,7 +39,7 @@ const char* FCMusicRegion::ClassName() { return "FCMusicRegion"; }
 
 void FCMusicRegion::SetEnigmaRegion(EREGION* region) {
     std::memcpy(&_region, region, sizeof _region);
-    _document = FX_GetCurrentEnigmaDocument(kVersion);
+    _document = FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION);
 }
 
 int16_t FCMusicRegion::GetStartInstrumentList() const { return le::i16(_region.bytes, kStartList); }
@@ -62,30 +60,30 @@ void FCMusicRegion::_SetInt16(int offset, int16_t value) {
 bool FCMusicRegion::SetCurrentSelection() {
     uint32_t scratch = 0;
     EREGION selection = {}, whole = {};
-    bool delivered = FX_GetCurERegions(&scratch, &selection, &whole, kVersion) != 0;
+    bool delivered = FX_GetCurERegions(&scratch, &selection, &whole, FRAMEWORK_VERSION) != 0;
     _region = selection;
-    _document = FX_GetCurrentEnigmaDocument(kVersion);
+    _document = FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION);
     return delivered;
 }
 
 bool FCMusicRegion::SetFullDocument() {
     uint32_t scratch = 0;
     EREGION selection = {}, whole = {};
-    FX_GetCurERegions(&scratch, &selection, &whole, kVersion);
+    FX_GetCurERegions(&scratch, &selection, &whole, FRAMEWORK_VERSION);
     _region = whole;
-    _document = FX_GetCurrentEnigmaDocument(kVersion);
+    _document = FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION);
     return true;
 }
 
 bool FCMusicRegion::SetInDocument() {
     if (!IsCurrentDocument()) return false;
-    FX_SetCurERegion(&_region, kVersion);
+    FX_SetCurERegion(&_region, FRAMEWORK_VERSION);
     // The host gives no answer; handing the region over is all there is to it.
     return true;
 }
 
 bool FCMusicRegion::IsCurrentDocument() {
-    return _document == FX_GetCurrentEnigmaDocument(kVersion);
+    return _document == FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION);
 }
 
 bool FCMusicRegion::IsMeasureIncluded(int16_t measure) {
@@ -93,7 +91,8 @@ bool FCMusicRegion::IsMeasureIncluded(int16_t measure) {
 }
 
 bool FCMusicRegion::IsStaffIncluded(int16_t staff) {
-    int16_t slot = FX_InstToSlot(staff, static_cast<uint16_t>(GetStartInstrumentList()), kVersion);
+    int16_t slot = FX_InstToSlot(staff, static_cast<uint16_t>(GetStartInstrumentList()),
+                                 FRAMEWORK_VERSION);
     return slot > 0 && GetStartSlot() <= slot && slot <= GetEndSlot();
 }
 
@@ -128,14 +127,14 @@ bool FCMusicRegion::IsOverlapping(FCMusicRegion* other) {
     std::vector<int16_t> mine;
     uint16_t myList = static_cast<uint16_t>(GetStartInstrumentList());
     for (int32_t slot = GetStartSlot(); slot <= GetEndSlot(); ++slot) {
-        int16_t staff = FX_SlotToInst(static_cast<int16_t>(slot), myList, kVersion);
+        int16_t staff = FX_SlotToInst(static_cast<int16_t>(slot), myList, FRAMEWORK_VERSION);
         // A slot without a staff shares nothing with anything.
         if (staff > 0) mine.push_back(staff);
     }
     if (mine.empty()) return false;
     uint16_t theirList = static_cast<uint16_t>(other->GetStartInstrumentList());
     for (int32_t slot = other->GetStartSlot(); slot <= other->GetEndSlot(); ++slot) {
-        int16_t staff = FX_SlotToInst(static_cast<int16_t>(slot), theirList, kVersion);
+        int16_t staff = FX_SlotToInst(static_cast<int16_t>(slot), theirList, FRAMEWORK_VERSION);
         for (int16_t candidate : mine)
             if (candidate == staff) return true;
     }
@@ -144,12 +143,12 @@ bool FCMusicRegion::IsOverlapping(FCMusicRegion* other) {
 
 int32_t FCMusicRegion::CalcDuration() {
     if (IsEmpty()) return 0;
-    int16_t staff = FX_SlotToInst(GetStartSlot(),
-                                  static_cast<uint16_t>(GetStartInstrumentList()), kVersion);
+    int16_t staff = FX_SlotToInst(GetStartSlot(), static_cast<uint16_t>(GetStartInstrumentList()),
+                                  FRAMEWORK_VERSION);
     // Summed wide and wrapped once at the end, as the host's 32-bit sum would.
     int64_t total = 0;
     for (int32_t m = GetStartMeasure(); m <= GetEndMeasure(); ++m) {
-        int64_t length = FX_GetMeasureDuration(staff, static_cast<int16_t>(m), kVersion);
+        int64_t length = FX_GetMeasureDuration(staff, static_cast<int16_t>(m), FRAMEWORK_VERSION);
         int64_t last = length - 1;
         if (m == GetEndMeasure() && GetEndMeasurePos() != kEndOfMeasure) last = GetEndMeasurePos();
         int64_t first = m == GetStartMeasure() ? GetStartMeasurePos() : 0;
@@ -159,23 +158,23 @@ int32_t FCMusicRegion::CalcDuration() {
 }
 
 void FCMusicRegion::ConvertToGlobalInstrumentList() {
-    int16_t first = FX_SlotToInst(GetStartSlot(),
-                                  static_cast<uint16_t>(GetStartInstrumentList()), kVersion);
+    int16_t first = FX_SlotToInst(GetStartSlot(), static_cast<uint16_t>(GetStartInstrumentList()),
+                                  FRAMEWORK_VERSION);
     int16_t last = FX_SlotToInst(GetEndSlot(),
-                                 static_cast<uint16_t>(GetEndInstrumentList()), kVersion);
+                                 static_cast<uint16_t>(GetEndInstrumentList()), FRAMEWORK_VERSION);
     _SetInt16(kStartList, 0);
     _SetInt16(kEndList, 0);
-    _SetInt16(kStartSlot, FX_InstToSlot(first, 0, kVersion));
-    _SetInt16(kEndSlot, FX_InstToSlot(last, 0, kVersion));
+    _SetInt16(kStartSlot, FX_InstToSlot(first, 0, FRAMEWORK_VERSION));
+    _SetInt16(kEndSlot, FX_InstToSlot(last, 0, FRAMEWORK_VERSION));
 }
 
 bool FCMusicRegion::SetFullMeasureStack() {
     if (IsEmpty()) return false;
     uint16_t list = static_cast<uint16_t>(GetStartInstrumentList());
-    if (FX_SlotToInst(1, list, kVersion) <= 0) return false;
+    if (FX_SlotToInst(1, list, FRAMEWORK_VERSION) <= 0) return false;
     int16_t last = 1;
     while (last < kHighestSlot &&
-           FX_SlotToInst(static_cast<int16_t>(last + 1), list, kVersion) > 0)
+           FX_SlotToInst(static_cast<int16_t>(last + 1), list, FRAMEWORK_VERSION) > 0)
         ++last;
     _SetInt16(kStartSlot, 1);
     _SetInt16(kEndSlot, last);
@@ -192,7 +191,7 @@ bool FCMusicRegion::_TakeClip(int16_t mode) {
     if (_cliptoken != 0 || IsEmpty()) return false;
     uint8_t record[kClipRecordSize];
     _BuildClipRecord(record);
-    _cliptoken = FX_CopyCutMusic(record, mode, kVersion);
+    _cliptoken = FX_CopyCutMusic(record, mode, FRAMEWORK_VERSION);
     return _cliptoken != 0;
 }
 
@@ -203,12 +202,12 @@ bool FCMusicRegion::PasteMusic() {
     if (_cliptoken == 0 || IsEmpty()) return false;
     uint8_t record[kClipRecordSize];
     _BuildClipRecord(record);
-    return FX_InsertMergeMusic(_cliptoken, record, kPasteMode, kVersion) != 0;
+    return FX_InsertMergeMusic(_cliptoken, record, kPasteMode, FRAMEWORK_VERSION) != 0;
 }
 
 bool FCMusicRegion::ReleaseMusic() {
     if (_cliptoken == 0) return false;
-    bool released = FX_DisposeFinClipFileToken(_cliptoken, kVersion) != 0;
+    bool released = FX_DisposeFinClipFileToken(_cliptoken, FRAMEWORK_VERSION) != 0;
     if (released) _cliptoken = 0;
     return released;
 }

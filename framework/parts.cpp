@@ -6,7 +6,6 @@
 
 namespace {
 
-const uint32_t kVersion = 0x0F000200;
 const int16_t kNoPart = -1;
 // Hosts above this version can name their parts.
 const uint32_t kLastVersionWithoutPartNames = 0x10FFFFFF;
@@ -14,7 +13,9 @@ const uint32_t kLastVersionWithoutPartNames = 0x10FFFFFF;
 }  // namespace
 
 FCPart::FCPart(int16_t partId)
-    : _partid(partId), _documentid(FX_GetCurrentEnigmaDocument(kVersion)), _savedpartid(kNoPart) {
+    : _partid(partId),
+      _documentid(FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION)),
+      _savedpartid(kNoPart) {
     _name.SetCString("");
 }
 
@@ -29,7 +30,7 @@ bool FCPart::IsIdentical(__FCBase* other) {
 
 FCString* FCPart::GetName() {
     if (RunningFinaleVersion > kLastVersionWithoutPartNames) {
-        const char* name = FX_GetPartName(_partid, kVersion);
+        const char* name = FX_GetPartName(_partid, FRAMEWORK_VERSION);
         _name.SetCString(name != nullptr ? name : "");
     } else {
         _name.SetCString("Not available (due to a bug)");
@@ -48,7 +49,7 @@ void FCParts::LoadAll() {
     while (id != kNoPart && !seen[static_cast<uint16_t>(id)]) {
         seen[static_cast<uint16_t>(id)] = true;
         Add(new FCPart(id));
-        id = FX_GetNextPartID(id, kVersion);
+        id = FX_GetNextPartID(id, FRAMEWORK_VERSION);
     }
 }
 
@@ -57,15 +58,15 @@ int FCParts::ForEachWithScope(FCIteratorHandler* handler) {
     for (int i = 0; i < GetCount(); ++i) {
         FCPart* part = static_cast<FCPart*>(GetItemAt(i));
         if (part == nullptr) continue;
-        if (part->_documentid == FX_GetCurrentEnigmaDocument(kVersion) &&
+        if (part->_documentid == FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION) &&
             part->_savedpartid == kNoPart) {
-            part->_savedpartid = FX_GetCurrentPartID(kVersion);
-            FX_SetCurrentPartID(part->_partid, kVersion);
+            part->_savedpartid = FX_GetCurrentPartID(FRAMEWORK_VERSION);
+            FX_SetCurrentPartID(part->_partid, FRAMEWORK_VERSION);
         }
         bool goOn = handler->Iterate(part);
         if (part->_savedpartid != kNoPart &&
-            part->_documentid == FX_GetCurrentEnigmaDocument(kVersion)) {
-            FX_SetCurrentPartID(part->_savedpartid, kVersion);
+            part->_documentid == FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION)) {
+            FX_SetCurrentPartID(part->_savedpartid, FRAMEWORK_VERSION);
             part->_savedpartid = kNoPart;
         }
         if (!goOn) return result;
@@ -75,8 +76,8 @@ int FCParts::ForEachWithScope(FCIteratorHandler* handler) {
 }
 
 FCPart* FCParts::GetCurrent() {
-    int16_t current = FX_GetCurrentPartID(kVersion);
-    int16_t document = FX_GetCurrentEnigmaDocument(kVersion);
+    int16_t current = FX_GetCurrentPartID(FRAMEWORK_VERSION);
+    int16_t document = FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION);
     for (int i = 0; i < GetCount(); ++i) {
         FCPart* part = static_cast<FCPart*>(GetItemAt(i));
         if (part != nullptr && part->_partid == current && part->_documentid == document)

@@ -11,8 +11,6 @@
 
 namespace {
 
-const uint32_t kVersion = 0x0F000200;
-
 const int kTopWord = 0x00;
 const int kIndent = 0x02;
 const int kBottomWord = 0x06;
@@ -159,4 +157,4 @@ FCFreezeSystem* FCStaffSystem::CreateFreezeSystem(bool create) {
 const char* FCStaffSystems::ClassName() { return "FCStaffSystems"; }
 FCStaffSystem* FCStaffSystems::CreateElement() { return new FCStaffSystem; }
 
-void FCStaffSystems::UpdateFullLayout() { FX_UpdateLayout(1, 0, kVersion); }
+void FCStaffSystems::UpdateFullLayout() { FX_UpdateLayout(1, 0, FRAMEWORK_VERSION); }

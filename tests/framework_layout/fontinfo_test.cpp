@@ -30,6 +30,11 @@ TEST_F(FontInfoTest, EnigmaStringWritesSignedSizeAndUnsignedEffects) {
     font.SetSize(-1);
     font.SetEffects(0xFFFF);
     EXPECT_EQ(EnigmaStringOf(font), "^font(Arial,4096)^size(-1)^nfx(65535)");
+    // The name goes in byte for byte, whatever its bytes.
+    font.SetName("Caf\xE9 (Sans), 2");
+    font.SetSize(-32768);
+    font.SetEffects(0x8000);
+    EXPECT_EQ(EnigmaStringOf(font), "^font(Caf\xE9 (Sans), 2,4096)^size(-32768)^nfx(32768)");
 }
 
 TEST_F(FontInfoTest, LongNamesAreCutAt255Characters) {
@@ -84,6 +89,7 @@ TEST_F(FontInfoTest, GetNameByIdGivesTheHostsNumberForTheName) {
     sim::setFont(5, "Arial");
     FCFontInfo font;
     font.SetName("Arial");
+    RunningFinaleVersion = 0x11000000;
     sim::clearTrace();
     EXPECT_EQ(font.GetNameByID(), 5);
     ASSERT_EQ(sim::countCalls("FX_FontNameToNum"), 1);
@@ -99,9 +105,14 @@ TEST_F(FontInfoTest, GetNameByIdPassesAnUnknownNamesAnswerThrough) {
 
 TEST_F(FontInfoTest, SetNameByIdTakesTheHostsNameOrFallsBack) {
     sim::setFont(5, "Arial");
+    RunningFinaleVersion = 0x11000000;
     FCFontInfo font;
+    sim::clearTrace();
     font.SetNameByID(5);
     EXPECT_STREQ(font.GetName(), "Arial");
+    ASSERT_EQ(sim::countCalls("FX_FontNumToName"), 1);
+    EXPECT_EQ(sim::trace().back().args[0], 5);
+    EXPECT_EQ(sim::trace().back().version, 0x0F000200u);
     font.SetNameByID(99);
     EXPECT_STREQ(font.GetName(), "Times New Roman");
     font.SetName("Arial");

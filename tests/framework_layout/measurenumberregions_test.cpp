@@ -78,17 +78,26 @@ const NumberCase kNumbers[] = {
     {"afterTheEnd", 1, 40, 1, 10, '0', true, false, 41, nullptr},
     {"beforeTheStart", 5, 40, 1, 10, '0', true, false, 4, nullptr},
     {"startAfterEnd", 10, 5, 1, 10, '0', true, false, 7, nullptr},
-    // Regions that name no usable digits give no number instead of dividing
-    // by zero, looping for ever or writing characters below the first digit.
+    // Counts come from 16-bit fields but are worked out in 32 bits.
+    {"wideCount", -30000, 32000, 30000, 10, '0', true, false, 30000, "90000"},
+    // Remainders keep the count's sign: counts below zero write characters
+    // below the first digit ('0' - 1 is '/', '0' - 3 is '-', '0' - 5 is '+').
+    {"countBelowFirstDigit", 1, 40, 0, 10, '0', false, false, 1, "/"},
+    {"negativeStartNumber", 1, 40, -5, 10, '0', true, false, 3, "-"},
+    {"doubledBelowFirstDigit", 1, 40, 0, 10, '0', false, true, 1, "/"},
+    // -30 / 26 is -1: a run of no characters.
+    {"doubledEmptyRun", 1, 40, -30, 26, 'a', true, true, 1, ""},
+    // 5 / -3 = -1 remainder 2; -15 / -10 = 1 remainder -5, then 1.
+    {"baseNegative", 1, 40, 1, -3, '0', true, false, 5, "2"},
+    {"baseNegativeTwoDigits", 1, 40, -15, -10, '0', true, false, 1, "1+"},
+    {"baseNegativeDoubled", 1, 40, 5, -26, 'a', true, true, 1, "f"},
+    // Bases that name no digits give no number instead of dividing by zero
+    // or looping for ever.
     {"baseZero", 1, 40, 1, 0, '0', true, false, 5, nullptr},
     {"baseZeroDoubled", 1, 40, 1, 0, '0', true, true, 5, nullptr},
     {"baseOne", 1, 40, 1, 1, '0', true, false, 5, nullptr},
+    {"baseOneAtZero", 1, 40, 1, 1, '0', false, false, 1, nullptr},
     {"baseOneDoubled", 1, 40, 1, 1, 'x', true, true, 3, "xxxx"},
-    {"baseNegative", 1, 40, 1, -3, '0', true, false, 5, nullptr},
-    {"countBelowFirstDigit", 1, 40, 0, 10, '0', false, false, 1, nullptr},
-    {"negativeStartNumber", 1, 40, -5, 10, '0', true, false, 3, nullptr},
-    // A doubled-up run longer than the 16-bit measure range is refused.
-    {"runTooLong", 1, 32000, 32000, 1, 'x', true, true, 10000, nullptr},
 };
 
 std::vector<NumberParam> NumberParams() {
@@ -106,22 +115,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayedNumber, ::testing::ValuesIn(NumberParam
 
 using DisplayedNumberRun = LayoutTest;
 
-TEST_F(DisplayedNumberRun, RunsUpToThe16BitMeasureRangeAreWrittenInFull) {
+// The largest count the 16-bit fields can make, doubled up in base 1.
+TEST_F(DisplayedNumberRun, LongestRunIsWrittenInFull) {
     FCMeasureNumberRegion region;
-    region.SetStartMeasure(1);
+    region.SetStartMeasure(-32768);
     region.SetEndMeasure(32767);
-    region.SetStartNumber(1);
+    region.SetStartNumber(32767);
     region.SetBase(1);
     region.SetStartChar('x');
     region.SetCountFromOne(true);
     region.SetDoubleUp(true);
     FCString text;
-    // Count 32766 in base 1 is a run of 32767 characters, count 32767 one more.
-    ASSERT_TRUE(region.GetDisplayedNumber(32766, &text));
-    EXPECT_EQ(text.GetLength(), 32767);
-    EXPECT_EQ(text.GetItemAt(32766), 'x');
-    EXPECT_FALSE(region.GetDisplayedNumber(32767, &text));
-    EXPECT_EQ(text.GetLength(), 32767);
+    ASSERT_TRUE(region.GetDisplayedNumber(32767, &text));
+    ASSERT_EQ(text.GetLength(), 65535 + 32767 + 1);
+    int32_t others = 0;
+    for (int32_t i = 0; i < text.GetLength(); ++i) others += text.GetItemAt(i) != 'x';
+    EXPECT_EQ(others, 0);
 }
 
 // ---- texts ------------------------------------------------------------------
@@ -259,28 +268,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberRegionLayout, ::testing::ValuesIn(kLayouts
 
 using NumberRegionTest = LayoutTest;
 
-TEST_F(NumberRegionTest, EachLayoutHasItsSizeAndVersion) {
-    sim::put(kRegionTag, 1, 0, Pattern(196));
-    FCMeasureNumberRegion split;
-    EXPECT_STREQ(split.ClassName(), "FCMeasureNumberRegion");
-    EXPECT_EQ(split.GetLoadedSize(), 196);
-    EXPECT_EQ(split.DataSizeLoad(), 196);
-    EXPECT_EQ(split.EnigmaVersion(), 0x0F000200u);
-    sim::clearTrace();
-    ASSERT_TRUE(split.Load(1));
-    EXPECT_EQ(sim::trace().back().version, 0x0F000200u);
-    EXPECT_EQ(BytesOf(split, 196), Pattern(196));
+struct LayoutChoice {
+    const char* name;
+    uint32_t host;
+    int32_t size;
+    uint32_t version;
+};
 
-    RunningFinaleVersion = kSharedLayoutHost;
-    sim::put(kRegionTag, 2, 0, Pattern(88));
-    FCMeasureNumberRegion shared;
-    EXPECT_EQ(shared.GetLoadedSize(), 88);
-    EXPECT_EQ(shared.DataSizeLoad(), 88);
-    EXPECT_EQ(shared.EnigmaVersion(), 0x0A000000u);
-    ASSERT_TRUE(shared.Load(2));
-    EXPECT_EQ(shared.GetLoadedSize(), 88);
-    EXPECT_EQ(BytesOf(shared, 88), Pattern(88));
+class NumberRegionLayoutChoice : public LayoutTest,
+                                 public ::testing::WithParamInterface<LayoutChoice> {};
+
+// What the host is asked for and sent: the active layout's size and version.
+TEST_P(NumberRegionLayoutChoice, SizeAndVersionReachTheHost) {
+    const LayoutChoice& c = GetParam();
+    RunningFinaleVersion = c.host;
+    sim::put(kRegionTag, 1, 0, Pattern(196));
+    FCMeasureNumberRegion region;
+    EXPECT_STREQ(region.ClassName(), "FCMeasureNumberRegion");
+    EXPECT_EQ(region.Tag(), kRegionTag);
+    EXPECT_EQ(region.GetLoadedSize(), c.size);
+    EXPECT_EQ(region.DataSizeLoad(), c.size);
+    EXPECT_EQ(region.EnigmaVersion(), c.version);
+
+    sim::clearTrace();
+    ASSERT_TRUE(region.Load(1));
+    ASSERT_TRUE(region.Save());
+    ASSERT_TRUE(region.SaveNew());
+    const std::vector<sim::Call>& calls = sim::trace();
+    ASSERT_EQ(calls.size(), 3u);
+    for (const sim::Call& call : calls) {
+        EXPECT_EQ(call.args[0], kRegionTag) << call.fn;
+        EXPECT_EQ(call.args[5], c.size) << call.fn;
+        EXPECT_EQ(call.version, c.version) << call.fn;
+    }
+    EXPECT_EQ(region.GetLoadedSize(), c.size);
+    EXPECT_EQ(BytesOf(region, static_cast<size_t>(c.size)), Pattern(static_cast<size_t>(c.size)));
+    EXPECT_EQ(Stored(kRegionTag, 1), Pattern(static_cast<size_t>(c.size)));
+    EXPECT_EQ(Stored(kRegionTag, 2), Pattern(static_cast<size_t>(c.size)));
 }
+
+const LayoutChoice kLayoutChoices[] = {
+    {"olderHost", 0x0A000000, 88, 0x0A000000},
+    {"lastSharedHost", 0x0EFFFFFF, 88, 0x0A000000},
+    {"firstSplitHost", 0x0F000000, 196, 0x0F000200},
+    {"frameworkHost", 0x0F000200, 196, 0x0F000200},
+    {"newerHost", 0x11000000, 196, 0x0F000200},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberRegionLayoutChoice, ::testing::ValuesIn(kLayoutChoices),
+                         ByName());
 
 TEST_F(NumberRegionTest, ReadsBackWhatItWrites) {
     for (uint32_t host : {kSplitLayoutHost, kSharedLayoutHost}) {

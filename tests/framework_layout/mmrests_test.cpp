@@ -30,20 +30,44 @@ Bytes FlagRecord(uint16_t flag) {
 
 using MultiMeasureRestTest = LayoutTest;
 
-TEST_F(MultiMeasureRestTest, LoadAllFindsTheRestAtMeasureOneToo) {
-    sim::put(kRestTag, 1, 0, Rest(5));
-    sim::put(kRestTag, 12, 0, Rest(20));
+struct RestWalk {
+    const char* name;
+    uint16_t first, second;
+};
+
+class MultiMeasureRestWalk : public LayoutTest, public ::testing::WithParamInterface<RestWalk> {};
+
+// The walk starts behind item 0, so it finds the first rest wherever it starts.
+TEST_P(MultiMeasureRestWalk, LoadAllHoldsEveryRest) {
+    const RestWalk& c = GetParam();
+    sim::put(kRestTag, c.first, 0, Rest(static_cast<uint16_t>(c.first + 4)));
+    sim::put(kRestTag, c.second, 0, Rest(static_cast<uint16_t>(c.second + 8)));
     FCMultiMeasureRests rests;
+    sim::clearTrace();
     rests.LoadAll();
+    EXPECT_STREQ(rests.ClassName(), "FCMultiMeasureRests");
     ASSERT_EQ(rests.GetCount(), 2);
     auto* first = static_cast<FCMultiMeasureRest*>(rests.GetItemAt(0));
     auto* second = static_cast<FCMultiMeasureRest*>(rests.GetItemAt(1));
     EXPECT_STREQ(first->ClassName(), "FCMultiMeasureRest");
-    EXPECT_EQ(first->GetStartMeasure(), 1);
-    EXPECT_EQ(first->GetEndMeasure(), 5);
-    EXPECT_EQ(second->GetStartMeasure(), 12);
-    EXPECT_EQ(second->GetEndMeasure(), 20);
+    EXPECT_EQ(first->GetStartMeasure(), c.first);
+    EXPECT_EQ(first->GetEndMeasure(), c.first + 4);
+    EXPECT_EQ(second->GetStartMeasure(), c.second);
+    EXPECT_EQ(second->GetEndMeasure(), c.second + 8);
+    ASSERT_FALSE(sim::trace().empty());
+    const sim::Call& start = sim::trace().front();
+    EXPECT_EQ(start.fn, "FX_LoadEData");
+    EXPECT_EQ(start.args[0], kRestTag);
+    EXPECT_EQ(start.args[1], 0);
+    EXPECT_EQ(start.args[5], 24);
 }
+
+const RestWalk kRestWalks[] = {
+    {"atMeasureOne", 1, 12},
+    {"laterStart", 3, 12},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MultiMeasureRestWalk, ::testing::ValuesIn(kRestWalks), ByName());
 
 TEST_F(MultiMeasureRestTest, LoadFirstWithoutRestsFails) {
     FCMultiMeasureRest rest;

@@ -74,7 +74,10 @@ TEST_F(MusicRegionTest, ReadsTheHostLayout) {
     EXPECT_EQ(region.GetEndMeasurePos(), 960);
     EXPECT_FALSE(region.IsEmpty());
     EXPECT_TRUE(region.IsCurrentDocument());
-    EXPECT_TRUE(FCMusicRegion().IsEmpty());
+    EXPECT_EQ(region.GetUserData(), nullptr);
+    FCMusicRegion blank;
+    EXPECT_TRUE(blank.IsEmpty());
+    EXPECT_EQ(Bytes(blank.GetEnigmaRegion()->bytes, blank.GetEnigmaRegion()->bytes + 20), Zeros(20));
 }
 
 struct PositionCase {
@@ -131,6 +134,13 @@ TEST_F(MusicRegionTest, StaffInclusionCountsSlotsOfTheStartList) {
     FCMusicRegion system(&lower);
     EXPECT_TRUE(system.IsStaffIncluded(30));
     EXPECT_FALSE(system.IsStaffIncluded(20));
+
+    // The end list takes no part: slots 1..2 are counted in system 2's list.
+    EREGION mixed = MakeRegion(2, 1, 1, 0, 0, 2, 4, kToEnd);
+    FCMusicRegion both(&mixed);
+    EXPECT_TRUE(both.IsStaffIncluded(30));
+    EXPECT_TRUE(both.IsStaffIncluded(40));
+    EXPECT_FALSE(both.IsStaffIncluded(10));
 }
 
 TEST_F(MusicRegionTest, CellPositionNeedsMeasurePositionAndStaff) {
@@ -167,6 +177,9 @@ const OverlapCase kOverlaps[] = {
      MakeRegion(0, 2, 3, 1000, 0, 2, 5, kToEnd), true},
     {"touchBeforeStart", MakeRegion(0, 2, 1, 0, 0, 2, 3, 999),
      MakeRegion(0, 2, 3, 1000, 0, 2, 5, kToEnd), false},
+    // Each region's slots are counted in its start list, whatever its end list.
+    {"endListTakesNoPart", MakeRegion(2, 1, 1, 0, 0, 1, 5, kToEnd), Span(0, 3, 3, 1, 5), true},
+    {"endListTakesNoPartApart", MakeRegion(2, 1, 1, 0, 0, 1, 5, kToEnd), Span(0, 1, 1, 1, 5), false},
     // Slots beyond every list name no staff, so they share none.
     {"slotsWithoutStaves", Span(0, 7, 8, 1, 5), Span(2, 5, 6, 1, 5), false},
 };
@@ -240,6 +253,14 @@ TEST_F(MusicRegionTest, ConvertsSlotsIntoTheGlobalList) {
     EXPECT_EQ(region.GetEndInstrumentList(), 0);
     EXPECT_EQ(region.GetStartSlot(), 3);
     EXPECT_EQ(region.GetEndSlot(), 4);
+
+    // Here each end is read in its own list: slot 1 of system 2 is staff 30,
+    // slot 2 of the global list staff 20.
+    EREGION mixed = MakeRegion(2, 1, 1, 0, 0, 2, 4, kToEnd);
+    FCMusicRegion both(&mixed);
+    both.ConvertToGlobalInstrumentList();
+    EXPECT_EQ(both.GetStartSlot(), 3);
+    EXPECT_EQ(both.GetEndSlot(), 2);
 }
 
 TEST_F(MusicRegionTest, TakesTheHostsSelectionAndWholeDocument) {
@@ -254,6 +275,52 @@ TEST_F(MusicRegionTest, TakesTheHostsSelectionAndWholeDocument) {
 
     EXPECT_TRUE(region.SetFullDocument());
     EXPECT_EQ(SimRegion(*region.GetEnigmaRegion()), sim::wholeDocument());
+
+    // Nothing selected: the host's empty selection is taken all the same.
+    sim::setSelection(sim::Region{});
+    EXPECT_FALSE(region.SetCurrentSelection());
+    EXPECT_TRUE(region.IsEmpty());
+    EXPECT_TRUE(region.SetFullDocument());
+    EXPECT_FALSE(region.IsEmpty());
+}
+
+TEST_F(MusicRegionTest, SelectionTakesTheHostsCurrentDocument) {
+    int16_t other = sim::addDocument();
+    ASSERT_TRUE(sim::setCurrentDocument(other));
+    sim::setSelection(SimRegion(Span(0, 1, 1, 1, 1)));
+    FCMusicRegion region;
+    region.SetCurrentSelection();
+    EXPECT_TRUE(region.IsCurrentDocument());
+    ASSERT_TRUE(sim::setCurrentDocument(1));
+    EXPECT_FALSE(region.IsCurrentDocument());
+    EREGION record = Span(0, 1, 1, 2, 2);
+    region.SetEnigmaRegion(&record);
+    EXPECT_TRUE(region.IsCurrentDocument());
+}
+
+// Every host call the region makes carries the framework's version word.
+TEST_F(MusicRegionTest, EveryHostCallCarriesTheFrameworkVersion) {
+    for (uint16_t m = 1; m <= 4; ++m) sim::put(0x534F4D53, m, 0, Zeros(26));
+    RunningFinaleVersion = 0x11000000;
+    EREGION record = MakeRegion(2, 1, 1, 0, 0, 2, 4, kToEnd);
+    FCMusicRegion region(&record), other(&record);
+    FCCell cell(2, 30);
+    region.IsStaffIncluded(30);
+    region.IsCellPosWithin(&cell, 0);
+    region.IsOverlapping(&other);
+    region.CalcDuration();
+    region.SetInDocument();
+    region.CopyMusic();
+    region.PasteMusic();
+    region.ReleaseMusic();
+    region.CutMusic();
+    region.ReleaseMusic();
+    region.SetFullMeasureStack();
+    region.ConvertToGlobalInstrumentList();
+    region.SetCurrentSelection();
+    region.SetFullDocument();
+    ASSERT_GE(sim::trace().size(), 20u);
+    for (const sim::Call& call : sim::trace()) EXPECT_EQ(call.version, 0x0F000200u) << call.fn;
 }
 
 TEST_F(MusicRegionTest, SetInDocumentOnlyInItsOwnDocument) {

@@ -104,19 +104,114 @@ TEST_F(PartsTest, GetCurrentFindsTheHostsCurrentPart) {
     sim::addPart(9);
     ASSERT_TRUE(sim::setCurrentPart(9));
     EXPECT_EQ(parts.GetCurrent(), nullptr);
+
+    // Part 0 of another document is not this list's part 0.
+    ASSERT_TRUE(sim::setCurrentPart(0));
+    EXPECT_EQ(parts.GetCurrent(), parts.GetItemAt(0));
+    int16_t other = sim::addDocument();
+    ASSERT_TRUE(sim::setCurrentDocument(other));
+    EXPECT_EQ(sim::currentPart(), 0);
+    EXPECT_EQ(parts.GetCurrent(), nullptr);
 }
 
-TEST_F(PartsTest, NameDependsOnTheHostVersion) {
+// Adds part 7 to the list while the first part is visited.
+class GrowingList : public FCIteratorHandler {
+public:
+    explicit GrowingList(FCParts* parts) : _parts(parts) {}
+    bool Iterate(__FCBase* element) override {
+        seen.push_back(sim::currentPart());
+        if (static_cast<FCPart*>(element)->GetID() == 0) _parts->Add(new FCPart(7));
+        return true;
+    }
+    std::vector<int16_t> seen;
+
+private:
+    FCParts* _parts;
+};
+
+TEST_F(PartsTest, PartsAddedDuringTheWalkAreVisited) {
+    FCParts parts;
+    parts.Add(new FCPart(0));
+    GrowingList handler(&parts);
+    EXPECT_EQ(parts.ForEachWithScope(&handler), 2);
+    EXPECT_EQ(handler.seen, (std::vector<int16_t>{0, 7}));
+    EXPECT_EQ(sim::currentPart(), 3);
+}
+
+// Walks the same list again from inside each call of the outer walk.
+class NestedWalk : public FCIteratorHandler {
+public:
+    explicit NestedWalk(FCParts* parts) : _parts(parts) {}
+    bool Iterate(__FCBase*) override {
+        CurrentPartRecorder inner;
+        _parts->ForEachWithScope(&inner);
+        seen.push_back(inner.seen);
+        after.push_back(sim::currentPart());
+        return true;
+    }
+    std::vector<std::vector<int16_t>> seen;
+    std::vector<int16_t> after;
+
+private:
+    FCParts* _parts;
+};
+
+// The inner walk does not switch to the part the outer walk made current,
+// but restores the part saved for it; the outer walk then has nothing left
+// to restore. Either way the part current before the walks is current after.
+TEST_F(PartsTest, NestedWalkLeavesTheOuterPartCurrent) {
+    FCParts parts;
+    parts.LoadAll();
+    NestedWalk handler(&parts);
+    EXPECT_EQ(parts.ForEachWithScope(&handler), 3);
+    EXPECT_EQ(handler.seen, (std::vector<std::vector<int16_t>>{{0, 3, 7}, {0, 3, 7}, {0, 3, 7}}));
+    EXPECT_EQ(handler.after, (std::vector<int16_t>{3, 3, 3}));
+    EXPECT_EQ(sim::currentPart(), 3);
+}
+
+TEST_F(PartsTest, EveryHostCallCarriesTheFrameworkVersion) {
+    RunningFinaleVersion = 0x11000000;
+    FCParts parts;
+    parts.LoadAll();
+    CurrentPartRecorder recorder;
+    parts.ForEachWithScope(&recorder);
+    parts.GetCurrent();
+    static_cast<FCPart*>(parts.GetItemAt(2))->GetName();
+    ASSERT_GE(sim::trace().size(), 15u);
+    for (const sim::Call& call : sim::trace()) EXPECT_EQ(call.version, 0x0F000200u) << call.fn;
+}
+
+struct NameCase {
+    const char* name;
+    uint32_t version;
+    bool hostNames;
+};
+
+class PartName : public PartsTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(PartName, DependsOnTheHostVersion) {
+    const NameCase& c = GetParam();
+    RunningFinaleVersion = c.version;
     sim::setPartName(7, "Flute");
     FCPart part(7);
-    RunningFinaleVersion = 0x10000000;
-    EXPECT_STREQ(part.GetName()->GetCString(), "Not available (due to a bug)");
-    RunningFinaleVersion = 0x11000000;
-    EXPECT_STREQ(part.GetName()->GetCString(), "Flute");
-    // Refreshed on every call.
+    FCString* name = part.GetName();
+    EXPECT_STREQ(name->GetCString(), c.hostNames ? "Flute" : "Not available (due to a bug)");
+    // Refreshed on every call, in the part's own string.
     sim::setPartName(7, "Oboe");
-    EXPECT_STREQ(part.GetName()->GetCString(), "Oboe");
+    EXPECT_EQ(part.GetName(), name);
+    EXPECT_STREQ(name->GetCString(), c.hostNames ? "Oboe" : "Not available (due to a bug)");
+    EXPECT_EQ(sim::countCalls("FX_GetPartName"), c.hostNames ? 2 : 0);
 }
+
+const NameCase kNames[] = {
+    {"frameworkHost", 0x0F000200, false},
+    {"host16", 0x10000000, false},
+    {"lastWithoutNames", 0x10FFFFFF, false},
+    {"firstWithNames", 0x11000000, true},
+    {"newerHost", 0x7FFFFFFF, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PartName, ::testing::ValuesIn(kNames), ByName());
 
 TEST_F(PartsTest, IdentityIsPartAndDocument) {
     FCPart a(3), b(3), c(7);

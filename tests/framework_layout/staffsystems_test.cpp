@@ -199,6 +199,11 @@ const HeightCase kHeights[] = {
     {"truncatesSmall", {-100, 0, -200, 1, 0x0002, 5, 1, 1}, -1000, 100, 1300},
     // v = -200: -200 * 300 / 614400 = -0.098 truncates toward zero, not down.
     {"truncatesTowardZero", {-100, 0, 200, 1, 0x0002, 5, 100, 3}, 0, 100, -100},
+    // 100000 * 30000 * 30000 is far beyond 32 bits; the quotient is not.
+    {"wideProduct", {0, 0, 0, 1, 0x0002, 5, 30000, 30000}, -100000, 146484375, 100000},
+    // Quotients beyond the 32-bit range are held at its ends.
+    {"saturatesHigh", {0, 0, 100, 1, 0x0002, 5, 32767, 32767}, -2147483647, 2147483647, 2147483547},
+    {"saturatesLow", {0, 0, 0, 1, 0x0002, 5, 32767, 32767}, 2147483647, -2147483647 - 1, -2147483647},
     // The 16-bit negation of -32768 is -32768 again.
     {"negationWraps", {-32768, 0, 0, 1, 0x0000, 5, 0, 0}, -10, -32758, -32758},
 };
