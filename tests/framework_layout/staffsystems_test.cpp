@@ -148,6 +148,10 @@ TEST_P(StaffListChoice, ReadsTheListTheHostVersionAndFlagName) {
     ASSERT_EQ(staves->GetCount(), c.optimized ? 3 : 2);
     auto* top = static_cast<FCSystemStaff*>(staves->GetItemAt(0));
     EXPECT_STREQ(top->ClassName(), "FCSystemStaff");
+    EXPECT_EQ(top->GetLoadedSize(), 24);
+    EXPECT_EQ(top->GetBlockWord(0), c.optimized ? 2 : 0);
+    // Staff lists are read per system only.
+    EXPECT_FALSE(top->LoadFirst());
     EXPECT_EQ(top->GetStaff(), c.optimized ? 22 : 11);
     EXPECT_EQ(system.GetTopStaff(), c.optimized ? 22 : 11);
     EXPECT_EQ(system.CalcStavesSpan(), c.optimized ? 900 : 200);
