@@ -46,15 +46,18 @@ std::vector<Key> RecordStore::keys(uint32_t tag) const {
 
 namespace {
 
-// One above the highest ordinary value that `pick` finds among the records of the
-// tag accepted by `belongs`; `first` when there is none.
-template <typename Belongs, typename Pick>
-uint16_t oneAbove(const RecordStore& store, uint32_t tag, uint16_t first, Belongs belongs,
-                  Pick pick) {
+// One above the highest ordinary value that `pick` finds among the records from
+// `low` to `high` (both included); `first` when there is none. Only that span of
+// the ordered store is read, so numbering an incidence costs no walk over every
+// record of the tag.
+template <typename Pick>
+uint16_t oneAbove(const RecordStore::Map& records, const Key& low, const Key& high,
+                  uint16_t first, Pick pick) {
   int32_t highest = first - 1;
-  for (const Key& k : store.keys(tag)) {
-    const uint16_t v = pick(k);
-    if (belongs(k) && v <= kLastOrdinaryItem && v > highest) highest = v;
+  const KeyOrder before;
+  for (auto it = records.lower_bound(low); it != records.end() && !before(high, it->first); ++it) {
+    const uint16_t v = pick(it->first);
+    if (v <= kLastOrdinaryItem && v > highest) highest = v;
   }
   return static_cast<uint16_t>(highest + 1);
 }
@@ -63,21 +66,23 @@ uint16_t oneAbove(const RecordStore& store, uint32_t tag, uint16_t first, Belong
 
 Key RecordStore::assignNumbers(Key key) const {
   key = normalized(key);
-  const auto any = [](const Key&) { return true; };
+  const uint32_t tag = key.tag;
   if (key.w0 == kAssign)
-    key.w0 = oneAbove(*this, key.tag, 1, any, [](const Key& k) { return k.w0; });
+    key.w0 = oneAbove(records_, Key{tag, 0, 0, 0}, Key{tag, kAssign, kAssign, kAssign}, 1,
+                      [](const Key& k) { return k.w0; });
   const uint16_t w0 = key.w0;
-  const auto sameFirst = [w0](const Key& k) { return k.w0 == w0; };
-  if (!isDetailTag(key.tag)) {
+  if (!isDetailTag(tag)) {
     if (key.w1 == kAssign)
-      key.w1 = oneAbove(*this, key.tag, 0, sameFirst, [](const Key& k) { return k.w1; });
+      key.w1 = oneAbove(records_, Key{tag, w0, 0, 0}, Key{tag, w0, kAssign, kAssign}, 0,
+                        [](const Key& k) { return k.w1; });
     return key;
   }
   if (key.w1 == kAssign)
-    key.w1 = oneAbove(*this, key.tag, 1, sameFirst, [](const Key& k) { return k.w1; });
+    key.w1 = oneAbove(records_, Key{tag, w0, 0, 0}, Key{tag, w0, kAssign, kAssign}, 1,
+                      [](const Key& k) { return k.w1; });
   const uint16_t w1 = key.w1;
   if (key.w2 == kAssign)
-    key.w2 = oneAbove(*this, key.tag, 0, [w0, w1](const Key& k) { return k.w0 == w0 && k.w1 == w1; },
+    key.w2 = oneAbove(records_, Key{tag, w0, w1, 0}, Key{tag, w0, w1, kAssign}, 0,
                       [](const Key& k) { return k.w2; });
   return key;
 }
