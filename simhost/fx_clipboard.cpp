@@ -2,17 +2,20 @@
 // only remembers the region it was made from.
 #include "simhost/fxexports.h"
 #include "simhost/host.h"
+#include "simhost/le.h"
 #include "simhost/region.h"
 
 using namespace sim;
 
 namespace {
 
-// The clipboard record: a region followed by two 32-bit words.
+// The clipboard record: a region followed by two 32-bit words; the trace
+// shows the region's fields and then both words.
 std::vector<int64_t> clipArgs(std::vector<int64_t> head, const void* record) {
   if (!record) return head;
   const auto region = regionArgs(readRegion(record));
   head.insert(head.end(), region.begin(), region.end());
+  for (uint32_t at : {20u, 24u}) head.push_back(static_cast<int32_t>(le::dword(record, at)));
   return head;
 }
 

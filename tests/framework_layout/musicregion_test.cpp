@@ -347,7 +347,8 @@ TEST_F(MusicRegionTest, ClipboardHoldsOneTokenUntilReleased) {
 
     ASSERT_TRUE(region.CopyMusic());
     EXPECT_EQ(sim::liveClipTokens(), 1);
-    const std::vector<int64_t> regionFields = {0, 1, 1, 0, 0, 4, 2, kToEnd};
+    // The region's fields, then the clipboard record's two trailing words.
+    const std::vector<int64_t> regionFields = {0, 1, 1, 0, 0, 4, 2, kToEnd, 1, 1};
     EXPECT_FALSE(region.CopyMusic());
     EXPECT_FALSE(region.CutMusic());
     EXPECT_EQ(sim::countCalls("FX_CopyCutMusic"), 1);
@@ -363,7 +364,7 @@ TEST_F(MusicRegionTest, ClipboardHoldsOneTokenUntilReleased) {
     EXPECT_TRUE(region.ReleaseMusic());
 
     // Copy sends mode 1, cut mode 2, paste mode 1 with the token; each with
-    // the region's fields.
+    // the whole clipboard record.
     std::vector<std::vector<int64_t>> sent;
     for (const sim::Call& call : sim::trace()) {
         if (call.fn == "FX_CopyCutMusic" || call.fn == "FX_InsertMergeMusic") {
