@@ -58,7 +58,8 @@ FCStaffSystem* SystemAt(FCStaffSystems& systems, int index) {
 
 // Renumbering moves every later system up by one, and the staff-list move
 // writes one number above that; item numbers are 16-bit, so the last system
-// number must leave room for both rather than wrap to the document-wide list 0.
+// number must leave room for both rather than wrap to the document-wide list 0
+// or reach 0xFFFF, the number a create leaves to the host.
 const uint16_t kLastRenumberableSystem = 0xFFFD;
 
 bool HasRoomToRenumber(FCStaffSystems& systems) {
@@ -96,6 +97,9 @@ void SplitSystem(FCStaffSystem* system, int16_t start) {
 // system would show: on hosts where a system may use the document-wide list,
 // asking the system would write that list over the own list of the system
 // above it.
+// A list above the last renumberable system stays where it is: one number
+// up it would be created under 0xFFFF, which asks the host to choose the
+// number, so it would turn up as the list of some other system.
 void MoveStaffListsUp(uint16_t target) {
     FCStaffSystems systems;
     systems.LoadAll();
@@ -106,6 +110,7 @@ void MoveStaffListsUp(uint16_t target) {
         FCSystemStaves staves;
         staves.LoadAllForItem(number);
         if (number < target) break;
+        if (number > kLastRenumberableSystem) continue;
         staves.SaveAllForItem(static_cast<uint16_t>(number + 1));
     }
 }

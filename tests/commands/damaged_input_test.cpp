@@ -160,6 +160,29 @@ TEST(DamagedLayout, NoRoomForAnotherSystemNumber) {
     EXPECT_EQ(staffList(0), (std::vector<int16_t>{1, 2}));  // no list number wrapped to 0
 }
 
+// A create handed item 0xFFFF asks the host for a number of its own choosing,
+// so the staff list found under the new top system 0xFFFE is not written one
+// number up: it would land under whatever number the host hands out, as the
+// list of a system that does not exist.
+TEST(DamagedLayout, NoListIsMovedToANumberTheHostChooses) {
+    sim::reset();
+    putMeasures(12);
+    putSystems({{1, 9, 120}});
+    putSystem(0xFFFD, {9, 13, 0});
+    putStaffList(0xFFFD, {20, 21});
+    putStaffList(0xFFFE, {90, 91});
+    EXPECT_EQ(invoke(kStartRarAveda, {5, 5}), 1);
+    EXPECT_EQ(getSystem(2)->first, 5);
+    EXPECT_EQ(getSystem(0xFFFE)->first, 9);
+    EXPECT_EQ(staffList(2), staffList(1));
+    EXPECT_EQ(staffList(0xFFFE), (std::vector<int16_t>{20, 21}));
+    std::vector<uint16_t> lists;
+    for (const sim::Key& key : sim::keys(kSystemStaffTag)) {
+        if (lists.empty() || lists.back() != key.w0) lists.push_back(key.w0);
+    }
+    EXPECT_EQ(lists, (std::vector<uint16_t>{1, 2, 0xFFFD, 0xFFFE}));
+}
+
 TEST(DamagedNumbering, RegionsWithoutAUsableBaseAreStillSplit) {
     for (int16_t base : {int16_t{0}, int16_t{1}, int16_t{-3}}) {
         sim::reset();
