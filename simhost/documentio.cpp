@@ -33,8 +33,34 @@ std::string lineAndColumn(const std::string& text, size_t offset) {
 // The parser's own words without its error-code prefix and position.
 std::string syntaxProblem(const std::string& what) {
   const size_t colon = what.find(": ");
-  return colon == std::string::npos ? what : what.substr(colon + 2);
+  if (colon != std::string::npos) return what.substr(colon + 2);
+  const size_t code = what.find("] ");
+  return code == std::string::npos ? what : what.substr(code + 2);
 }
+
+// Where the parser gives up, from a pass that builds nothing: a number too
+// large for a double is refused without the byte offset a syntax error carries.
+class StopPlace : public nlohmann::json_sax<Json> {
+ public:
+  size_t byte = 0;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
+    byte = at;
+    return false;
+  }
+};
 
 FileResult load(const std::string& text, const std::string& name, const std::string& path) {
   Json json;
@@ -42,6 +68,10 @@ FileResult load(const std::string& text, const std::string& name, const std::str
     json = Json::parse(text);
   } catch (const Json::parse_error& e) {
     return failure(name, lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1), syntaxProblem(e.what()));
+  } catch (const Json::out_of_range& e) {
+    StopPlace stop;
+    Json::sax_parse(text, &stop);
+    return failure(name, lineAndColumn(text, stop.byte == 0 ? 0 : stop.byte - 1), syntaxProblem(e.what()));
   }
   try {
     Document doc = documentFrom(json);

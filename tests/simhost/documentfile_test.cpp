@@ -171,6 +171,8 @@ TEST_F(DocumentFileTest, EveryKindOfBadDocumentIsNamedWithItsPlace) {
   const Case cases[] = {
       {"{\n  \"format\": \"kx-document\",\n  \"version\" 1\n}", "bad.json: line 3, column 13: "},
       {"[1, 2]", "bad.json: /: expected an object"},
+      {"{\"format\": \"kx-document\",\n \"version\": 1e999}",
+       "bad.json: line 2, column 17: number overflow parsing '1e999'"},
       {R"({"format": "other", "version": 1})", "bad.json: /format: expected \"kx-document\""},
       {R"({"format": "kx-document", "version": 2})", "bad.json: /version: this host reads version 1"},
       {R"({"version": 1})", "bad.json: /: \"format\" is missing"},
