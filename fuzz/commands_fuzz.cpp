@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // number region, while any other record belongs under the number the
         // command means.
         if (host.fn == "FX_CreateEData" && tag != kNumberRegionTag)
-            require(host.args.at(1) != kAssignedNumber, "only a new number region gets its number from the host");
+            require(host.args.at(1) != kAssignedNumber,
+                    "only a new number region gets its number from the host");
     }
 
     const Snapshot after = snapshot();

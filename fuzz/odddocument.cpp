@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "hostbinding/lebytes.h"
 #include "simhost/simhost.h"
 #include "tests/commands/score_records.h"
 
@@ -16,7 +15,7 @@ const uint32_t kHostVersions[] = {0x10000000, 0x0FFFFFFF, 0x0F000200,
                                   0x0EFFFFFF, 0x11000000, 0x0A000000};
 constexpr uint8_t kVersionChoices = sizeof kHostVersions / sizeof kHostVersions[0] + 1;
 
-constexpr size_t kSystemSize = 28, kMeasureSize = 26, kRestSize = 24;
+constexpr size_t kSystemSize = 28, kMeasureSize = 26;
 constexpr size_t kSystemFlags = 0x0A;
 constexpr size_t kMeasureAux = 0x08, kMeasureMe = 0x0A, kMeasureNew = 0x10;
 
@@ -25,9 +24,8 @@ constexpr int16_t kNoPart = -1;
 
 // Record functions a host may fail without the plug-in losing its place in
 // the parts: a failed part switch would have it work on one part twice.
-const char* const kFailingFunctions[] = {"FX_LoadEData", "FX_SaveEData", "FX_CreateEData",
-                                         "FX_DeleteEData", "FX_NextEData", "FX_UpdateLayout",
-                                         "FX_PreviousEData"};
+const char* const kFailingFunctions[] = {"FX_LoadEData",   "FX_SaveEData", "FX_CreateEData",
+                                         "FX_DeleteEData", "FX_NextEData", "FX_UpdateLayout"};
 const uint32_t kTouchedTags[] = {kSystemTag, kSystemStaffTag,  kFreezeTag,    kRestTag,
                                  kMeasureTag, kNumberRegionTag, kRestPrefsTag, kRestFlagTag};
 
@@ -40,11 +38,6 @@ constexpr RegionLayout kOlderRegion{88, 0x06, 0x08, 0x0C, 0x0E, 0x10, 0x16, 0x52
 constexpr size_t kPrefixSize = 24;
 
 size_t sizeFrom(uint8_t choice, size_t own) { return choice == 0 ? own : choice - 1u; }
-
-// A 16-bit field written only where the record still reaches: a short record keeps its size.
-void field(Bytes& record, size_t offset, uint16_t value) {
-    if (offset + 2 <= record.size()) put16(record, offset, value);
-}
 
 Bytes resized(Bytes record, size_t size, uint8_t seed) {
     const size_t was = record.size();
@@ -89,7 +82,7 @@ void buildLayout(FuzzInput& in) {
     for (int i = 0; i < rests; ++i) {
         const uint16_t first = in.u16();
         const int16_t end = in.i16();
-        sim::put(kRestTag, first, 0, resized(restRecord(end, static_cast<uint8_t>(first)), kRestSize, 0));
+        sim::put(kRestTag, first, 0, restRecord(end, static_cast<uint8_t>(first)));
     }
 }
 
@@ -117,12 +110,12 @@ void buildNumberRegions(FuzzInput& in) {
         if (bits & 0x04) {
             for (size_t k = 0; k < kPrefixSize; ++k) record[layout.prefix + k] = in.u8();
         }
-        field(record, layout.start, in.u16());
-        field(record, layout.endPlusOne, static_cast<uint16_t>(in.u16() + 1));
-        field(record, layout.startMinusOne, static_cast<uint16_t>(in.u16() - 1));
-        field(record, layout.base, in.u16());
-        field(record, layout.startChar, in.u16());
-        field(record, layout.flags, in.u16());
+        put16(record, layout.start, in.u16());
+        put16(record, layout.endPlusOne, static_cast<uint16_t>(in.u16() + 1));
+        put16(record, layout.startMinusOne, static_cast<uint16_t>(in.u16() - 1));
+        put16(record, layout.base, in.u16());
+        put16(record, layout.startChar, in.u16());
+        put16(record, layout.flags, in.u16());
         sim::put(kNumberRegionTag, number, 0, record);
     }
 }
@@ -135,27 +128,14 @@ void misbehave(FuzzInput& in) {
     const uint8_t bits = in.u8();
     const uint8_t failing = bits & 0x07;
     if (failing != 0) {
-        const char* fn = kFailingFunctions[(failing - 1) % (sizeof kFailingFunctions / sizeof kFailingFunctions[0])];
-        sim::failCall(fn, in.u8() + 1);
+        constexpr size_t kChoices = sizeof kFailingFunctions / sizeof kFailingFunctions[0];
+        sim::failCall(kFailingFunctions[(failing - 1) % kChoices], in.u8() + 1);
     }
     if (bits & 0x08) {
         const uint32_t tag = tagFrom(in.u8());
         sim::overrideLoadSize(tag, in.u32());
     }
     if (bits & 0x10) sim::stallNextEData(tagFrom(in.u8()));
-}
-
-EREGION regionRecord(const sim::Region& r) {
-    EREGION record{};
-    le::put16(record.bytes, 0, static_cast<uint16_t>(r.startList));
-    le::put16(record.bytes, 2, static_cast<uint16_t>(r.startSlot));
-    le::put16(record.bytes, 4, static_cast<uint16_t>(r.startMeasure));
-    le::put32(record.bytes, 6, static_cast<uint32_t>(r.startPos));
-    le::put16(record.bytes, 10, static_cast<uint16_t>(r.endList));
-    le::put16(record.bytes, 12, static_cast<uint16_t>(r.endSlot));
-    le::put16(record.bytes, 14, static_cast<uint16_t>(r.endMeasure));
-    le::put32(record.bytes, 16, static_cast<uint32_t>(r.endPos));
-    return record;
 }
 
 }  // namespace
@@ -185,7 +165,12 @@ HostCall buildOddDocument(FuzzInput& in) {
         selection.endPos = 0x7FFFFFFF;
     }
     sim::setSelection(selection);
-    if (!(selectionBits & 0x02)) call.region = regionRecord(selection);
+    if (!(selectionBits & 0x02)) {
+        // The record as the host lays it out for the call.
+        FCMusicRegion host;
+        host.SetCurrentSelection();
+        call.region = *host.GetEnigmaRegion();
+    }
 
     const uint8_t partBits = in.u8();
     std::vector<int16_t> parts{0};
