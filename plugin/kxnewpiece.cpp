@@ -128,9 +128,15 @@ void CopyFirstIndent(uint16_t pieceStart) {
 
 }  // namespace
 
+bool __FCStartMeasureHandler::_GetStart(int16_t* start) const {
+    if (!IsSecondPieceStart(_startmeasure)) return false;
+    *start = static_cast<int16_t>(_startmeasure);
+    return true;
+}
+
 bool FCPartSystemSplitter::Iterate(__FCBase*) {
-    if (!IsSecondPieceStart(_startmeasure)) return true;
-    const int16_t start = static_cast<int16_t>(_startmeasure);
+    int16_t start;
+    if (!_GetStart(&start)) return true;
 
     FCStaffSystems systems;
     systems.UpdateFullLayout();
@@ -182,8 +188,8 @@ bool FCPartSystemSplitter::Iterate(__FCBase*) {
 }
 
 bool FCPartMMRestSplitter::Iterate(__FCBase*) {
-    if (!IsSecondPieceStart(_startmeasure)) return true;
-    const int16_t start = static_cast<int16_t>(_startmeasure);
+    int16_t start;
+    if (!_GetStart(&start)) return true;
 
     FCMultiMeasureRests rests;
     rests.LoadAll();
@@ -207,8 +213,8 @@ bool FCPartMMRestSplitter::Iterate(__FCBase*) {
 
 bool FCMeasureNumberRegionSplitter::Iterate(__FCBase* element) {
     auto* region = static_cast<FCMeasureNumberRegion*>(element);
-    if (!IsSecondPieceStart(_startmeasure)) return true;
-    const int16_t start = static_cast<int16_t>(_startmeasure);
+    int16_t start;
+    if (!_GetStart(&start)) return true;
     if (!region->ContainsMeasure(start)) return true;
 
     auto* piece = static_cast<FCMeasureNumberRegion*>(region->CreateClone());

@@ -73,36 +73,40 @@ bool FixIndent(FCMusicRegion* region);
 // Iterate returns true, so a walk visits every element. A start measure
 // outside 2..32767 changes nothing: no 16-bit measure field could hold it.
 
-// Cuts the current part's staff system at the start measure, so that a system
-// begins there, and gives that system the first system's indent.
-class FCPartSystemSplitter : public FCIteratorHandler {
-public:
-    explicit FCPartSystemSplitter(int32_t startMeasure) : _startmeasure(startMeasure) {}
-    bool Iterate(__FCBase* part) override;
+// The workers that cut something at the first measure of a new piece.
+class __FCStartMeasureHandler : public FCIteratorHandler {
+protected:
+    explicit __FCStartMeasureHandler(int32_t startMeasure) : _startmeasure(startMeasure) {}
+    // The start measure as the 16-bit value measure fields hold; false for a
+    // start outside 2..32767, on which no worker acts.
+    bool _GetStart(int16_t* start) const;
 
 private:
     int32_t _startmeasure;
 };
 
-// Cuts the current part's multimeasure rest that runs across the start measure.
-class FCPartMMRestSplitter : public FCIteratorHandler {
+// Cuts the current part's staff system at the start measure, so that a system
+// begins there, and gives that system the first system's indent.
+class FCPartSystemSplitter : public __FCStartMeasureHandler {
 public:
-    explicit FCPartMMRestSplitter(int32_t startMeasure) : _startmeasure(startMeasure) {}
+    explicit FCPartSystemSplitter(int32_t startMeasure) : __FCStartMeasureHandler(startMeasure) {}
     bool Iterate(__FCBase* part) override;
+};
 
-private:
-    int32_t _startmeasure;
+// Cuts the current part's multimeasure rest that runs across the start measure.
+class FCPartMMRestSplitter : public __FCStartMeasureHandler {
+public:
+    explicit FCPartMMRestSplitter(int32_t startMeasure) : __FCStartMeasureHandler(startMeasure) {}
+    bool Iterate(__FCBase* part) override;
 };
 
 // Splits a measure-number region (the element handed over) that contains the
 // start measure, so that numbering starts again at 1 there.
-class FCMeasureNumberRegionSplitter : public FCIteratorHandler {
+class FCMeasureNumberRegionSplitter : public __FCStartMeasureHandler {
 public:
-    explicit FCMeasureNumberRegionSplitter(int32_t startMeasure) : _startmeasure(startMeasure) {}
+    explicit FCMeasureNumberRegionSplitter(int32_t startMeasure)
+        : __FCStartMeasureHandler(startMeasure) {}
     bool Iterate(__FCBase* region) override;
-
-private:
-    int32_t _startmeasure;
 };
 
 // Repairs the indent of the current part's systems that begin inside the region.
