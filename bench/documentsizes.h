@@ -25,4 +25,4 @@ inline void countSystems(benchmark::State& state, const DocumentSize& size) {
     state.SetItemsProcessed(state.iterations() * size.systems * size.parts);
 }
 
-}  // namespace bench
+} // namespace bench

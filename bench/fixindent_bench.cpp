@@ -24,4 +24,4 @@ void FixIndent(benchmark::State& state) {
 }
 BENCHMARK(FixIndent)->Apply(bench::documentSizes);
 
-}  // namespace
+} // namespace

@@ -11,7 +11,7 @@ namespace {
 // Enough for the trace to stay in memory that is already touched.
 constexpr size_t kTraceBound = 1 << 16;
 
-}  // namespace
+} // namespace
 
 void reportHostCalls(benchmark::State& state) {
     state.counters["host_calls"] = static_cast<double>(sim::trace().size());
@@ -27,4 +27,4 @@ void boundTrace(benchmark::State& state) {
     state.ResumeTiming();
 }
 
-}  // namespace bench
+} // namespace bench

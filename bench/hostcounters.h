@@ -17,4 +17,4 @@ void reportHostCalls(benchmark::State& state);
 // this after each run to empty it now and then, off the clock.
 void boundTrace(benchmark::State& state);
 
-}  // namespace bench
+} // namespace bench

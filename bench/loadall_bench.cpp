@@ -29,6 +29,12 @@ void StaffSystemsLoadAll(benchmark::State& state) {
     bench::reportHostCalls(state);
     state.SetItemsProcessed(state.iterations() * size.systems);
 }
-BENCHMARK(StaffSystemsLoadAll)->Arg(10)->Arg(100)->Arg(1000)->Arg(8000)->ArgName("systems")->Unit(benchmark::kMicrosecond);
+BENCHMARK(StaffSystemsLoadAll)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(8000)
+    ->ArgName("systems")
+    ->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -19,17 +19,19 @@
 
 namespace {
 
-constexpr uint32_t kMiscPrefs = 0x70664D53;      // 'pfMS', a field map
-constexpr uint32_t kRestPrefs = 0x70664D4D;      // 'pfMM', a run of two records
-constexpr uint32_t kRawRestPrefs = 0x6F743235;   // 'ot25', the run's raw tag
+constexpr uint32_t kMiscPrefs = 0x70664D53;    // 'pfMS', a field map
+constexpr uint32_t kRestPrefs = 0x70664D4D;    // 'pfMM', a run of two records
+constexpr uint32_t kRawRestPrefs = 0x6F743235; // 'ot25', the run's raw tag
 
 // Stores a raw record at every place the map names; returns how many places.
 size_t putRecordsOf(const PrefFieldMap& map) {
     std::set<std::tuple<uint32_t, uint16_t, uint16_t>> places;
     for (int16_t i = 0; i < map.count; ++i) {
         const PREFERENCE_LOCATION_MAPRECORD& entry = map.entries[i];
-        const uint16_t item = entry.itemNumber == 0 ? RAW_PREF_ITEM : static_cast<uint16_t>(entry.itemNumber);
-        places.emplace(rawPrefTag(entry.c1, entry.c2), item, static_cast<uint16_t>(entry.incidence));
+        const uint16_t item =
+            entry.itemNumber == 0 ? RAW_PREF_ITEM : static_cast<uint16_t>(entry.itemNumber);
+        places.emplace(
+            rawPrefTag(entry.c1, entry.c2), item, static_cast<uint16_t>(entry.incidence));
     }
     for (const auto& [tag, item, incidence] : places) {
         sim::put(tag, item, incidence, std::vector<uint8_t>(RAW_PREF_RECORD_SIZE, 0x11));
@@ -71,7 +73,9 @@ void PrefRecordRunLoad(benchmark::State& state) {
     sim::reset();
     const PrefRecordRun run = mapPrefTag(kRestPrefs, 1);
     for (int16_t k = 0; k < run.count; ++k) {
-        sim::put(run.rawTag, RAW_PREF_ITEM, static_cast<uint16_t>(run.firstIncidence + k),
+        sim::put(run.rawTag,
+                 RAW_PREF_ITEM,
+                 static_cast<uint16_t>(run.firstIncidence + k),
                  std::vector<uint8_t>(RAW_PREF_RECORD_SIZE, 0x22));
     }
     kit::Block block = kit::itemBlock(1, 0);
@@ -111,4 +115,4 @@ void HostRecordLoad(benchmark::State& state) {
 }
 BENCHMARK(HostRecordLoad);
 
-}  // namespace
+} // namespace

@@ -12,7 +12,7 @@ namespace {
 // The indent of the first system, which every new piece takes over.
 constexpr int16_t kFirstIndent = 120;
 
-}  // namespace
+} // namespace
 
 int16_t lastMeasure(const DocumentSize& size) {
     return static_cast<int16_t>(size.systems * kMeasuresPerSystem);
@@ -39,4 +39,4 @@ void buildDocument(const DocumentSize& size) {
     cmdtest::putRestFlag(0);
 }
 
-}  // namespace bench
+} // namespace bench

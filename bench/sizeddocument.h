@@ -14,7 +14,7 @@ namespace bench {
 
 struct DocumentSize {
     int32_t systems;
-    int32_t parts;  // the score counts as one
+    int32_t parts; // the score counts as one
 };
 
 constexpr int16_t kMeasuresPerSystem = 4;
@@ -30,4 +30,4 @@ void buildDocument(const DocumentSize& size);
 // The document's last measure.
 int16_t lastMeasure(const DocumentSize& size);
 
-}  // namespace bench
+} // namespace bench

@@ -17,8 +17,8 @@ namespace {
 void StartRarAveda(benchmark::State& state) {
     const bench::DocumentSize size = bench::sizeOf(state);
     const cmdtest::Selection newPiece{bench::kNewPieceMeasure, bench::kNewPieceMeasure};
-    if (!bench::timeInvokes(state, cmdtest::kStartRarAveda, newPiece,
-                            [&] { bench::buildDocument(size); })) {
+    if (!bench::timeInvokes(
+            state, cmdtest::kStartRarAveda, newPiece, [&] { bench::buildDocument(size); })) {
         return;
     }
     if (sim::keys(cmdtest::kSystemTag).size() != static_cast<size_t>(size.systems) + 1) {
@@ -30,4 +30,4 @@ void StartRarAveda(benchmark::State& state) {
 }
 BENCHMARK(StartRarAveda)->Apply(bench::documentSizes);
 
-}  // namespace
+} // namespace

@@ -16,7 +16,9 @@ namespace bench {
 // calls when prepare() empties it. False, with the benchmark skipped, when a
 // run fails.
 template <typename Prepare>
-bool timeInvokes(benchmark::State& state, int32_t item, const cmdtest::Selection& selection,
+bool timeInvokes(benchmark::State& state,
+                 int32_t item,
+                 const cmdtest::Selection& selection,
                  Prepare prepare) {
     prepare();
     cmdtest::invoke(item, selection);
@@ -32,4 +34,4 @@ bool timeInvokes(benchmark::State& state, int32_t item, const cmdtest::Selection
     return true;
 }
 
-}  // namespace bench
+} // namespace bench

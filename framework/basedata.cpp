@@ -18,7 +18,7 @@ constexpr int32_t kDetailIncidenceWord = 2;
 // Asks the host to assign the number.
 constexpr uint16_t kAssign = 0xFFFF;
 
-}  // namespace
+} // namespace
 
 __FCBaseData::__FCBaseData()
     : _customtag(0), _datablock(nullptr), _loadedsize(0), _dataid{}, _ownedcopy(nullptr),
@@ -78,7 +78,8 @@ bool __FCBaseData::Save() {
     if (_loadedsize <= 0) return false;
     const int32_t size = std::min(DataSizeSave(), _BufferCapacity());
     if (size <= 0) return false;
-    return FX_SaveEData(Tag(), _dataid, _datablock, static_cast<uint32_t>(size), EnigmaVersion()) != 0;
+    return FX_SaveEData(Tag(), _dataid, _datablock, static_cast<uint32_t>(size), EnigmaVersion()) !=
+           0;
 }
 
 bool __FCBaseData::LoadNext() {
@@ -97,7 +98,8 @@ void __FCBaseData::ClearData() {
 
 bool __FCBaseData::_CreateData() {
     const int32_t size = std::max(0, std::min(DataSizeSave(), _BufferCapacity()));
-    return FX_CreateEData(Tag(), _dataid, _datablock, static_cast<uint32_t>(size), EnigmaVersion()) != 0;
+    return FX_CreateEData(
+               Tag(), _dataid, _datablock, static_cast<uint32_t>(size), EnigmaVersion()) != 0;
 }
 
 void __FCBaseData::CloneMemoryFrom(__FCBaseData* source) {
@@ -252,7 +254,7 @@ bool __FCPrefsBase::LoadFirst() { return Load(1); }
 namespace {
 
 constexpr uint32_t kPrefsIncidenceSize = 12;
-constexpr uint16_t kPrefsIncidenceItem = 0xFFFE;  // item -2
+constexpr uint16_t kPrefsIncidenceItem = 0xFFFE; // item -2
 
 uint32_t PrefsIncidenceTag(char c1, char c2) {
     return 0x6F740000u + static_cast<uint8_t>(c1) * 256u + static_cast<uint8_t>(c2);
@@ -263,7 +265,7 @@ void PrefsIncidenceBlock(uint8_t (&block)[8]) {
     le::put16(block, 0, kPrefsIncidenceItem);
 }
 
-}  // namespace
+} // namespace
 
 bool __FCPrefsBase::_LoadPrefsInci(char c1, char c2, int16_t* record) {
     if (!record) return false;
@@ -277,7 +279,9 @@ bool __FCPrefsBase::_SavePrefsInci(char c1, char c2, int16_t* record) {
     if (!record) return false;
     uint8_t block[8];
     PrefsIncidenceBlock(block);
-    return FX_SaveEData(PrefsIncidenceTag(c1, c2), block, record, kPrefsIncidenceSize, FRAMEWORK_VERSION) != 0;
+    return FX_SaveEData(
+               PrefsIncidenceTag(c1, c2), block, record, kPrefsIncidenceSize, FRAMEWORK_VERSION) !=
+           0;
 }
 
 // --- cell -------------------------------------------------------------

@@ -159,7 +159,7 @@ bool BlockAfter(const __FCBaseData& a, const uint16_t (&b)[4]) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 __FCCollectionData::__FCCollectionData() : _customtag(0) {}
 

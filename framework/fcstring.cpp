@@ -19,7 +19,7 @@ int32_t CheckedCount(int64_t count) {
 
 constexpr int32_t kResourceBufferSize = 500;
 
-}  // namespace
+} // namespace
 
 platform::ModuleHandle FCString::_ResInstance = nullptr;
 
@@ -117,7 +117,9 @@ void FCString::Insert(const char* text, int32_t pos) {
     if (pos > 0) std::memcpy(joined._units, _units, sizeof(int16_t) * pos);
     joined._length = pos;
     joined._AppendWidened(text, count);
-    if (_length > pos) std::memcpy(joined._units + joined._length, _units + pos, sizeof(int16_t) * (_length - pos));
+    if (_length > pos)
+        std::memcpy(
+            joined._units + joined._length, _units + pos, sizeof(int16_t) * (_length - pos));
     joined._length += _length - pos;
     SetString(&joined);
 }
@@ -128,7 +130,7 @@ void FCString::SetInteger(int32_t value) {
 }
 
 void FCString::AppendInteger(int32_t value) {
-    char digits[12];  // sign, ten digits, terminator
+    char digits[12]; // sign, ten digits, terminator
     int32_t pos = sizeof digits - 1;
     digits[pos] = 0;
     int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
@@ -221,7 +223,8 @@ bool FCString::Contains(FCString* other) {
     if (!other) return false;
     const int32_t n = other->_length;
     for (int32_t start = 0; start + n <= _length; ++start) {
-        if (n == 0 || std::memcmp(_units + start, other->_units, sizeof(int16_t) * n) == 0) return true;
+        if (n == 0 || std::memcmp(_units + start, other->_units, sizeof(int16_t) * n) == 0)
+            return true;
     }
     return false;
 }

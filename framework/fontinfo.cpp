@@ -13,7 +13,7 @@ const uint16_t kComparedEffects = 0x01 | 0x02 | 0x04 | 0x20 | 0x40 | 0x80;
 // Second argument of the font tag; readers skip it.
 const char kFontTagTail[] = ",4096)";
 
-}  // namespace
+} // namespace
 
 FCFontInfo::FCFontInfo() : _size(12), _effects(0) { SetName(kFallbackFont); }
 

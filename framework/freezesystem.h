@@ -10,7 +10,7 @@
 // (zero, word 0x02 = 1) and can be saved without loading.
 class FCFreezeSystem : public __FCEmbeddedRecord<__FCNoInciOther, 12> {
 public:
-    static constexpr uint32_t kTag = 0x6F74464D;  // 'otFM'
+    static constexpr uint32_t kTag = 0x6F74464D; // 'otFM'
 
     FCFreezeSystem();
     const char* ClassName() override;

@@ -24,7 +24,7 @@ const uint32_t kLastVersionWithoutFullNames = 0x0FFFFFFF;
 const uint16_t kPositioningField = 0x0007;
 const uint16_t kPositioningCodes[] = {4, 0, 6};
 
-}  // namespace
+} // namespace
 
 const char* FCMeasure::ClassName() { return "FCMeasure"; }
 uint32_t FCMeasure::Tag() { return kTag; }
@@ -83,8 +83,8 @@ bool FCMeasure::_GetBarlineMask(BARLINE_STYLES style, uint16_t* out) {
 void FCMeasure::_SetBarlineField(int offset, BARLINE_STYLES style) {
     uint16_t value;
     if (!_GetBarlineMask(style, &value)) return;
-    uint16_t word = static_cast<uint16_t>((_Word(offset) & ~kBarlineField) |
-                                          (value << kBarlineShift));
+    uint16_t word =
+        static_cast<uint16_t>((_Word(offset) & ~kBarlineField) | (value << kBarlineShift));
     le::put16(_record, offset, word);
 }
 
@@ -109,8 +109,8 @@ bool FCMeasure::GetShowFullNames() {
 
 void FCMeasure::SetPositioningNotesMode(POSITIONING_MODES mode) {
     if (mode < 0 || mode > 2) return;
-    uint16_t word = static_cast<uint16_t>((_Word(kAuxWord) & ~kPositioningField) |
-                                          kPositioningCodes[mode]);
+    uint16_t word =
+        static_cast<uint16_t>((_Word(kAuxWord) & ~kPositioningField) | kPositioningCodes[mode]);
     le::put16(_record, kAuxWord, word);
 }
 

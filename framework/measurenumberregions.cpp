@@ -28,7 +28,7 @@ const int kNone = -1;
 // at most 17 digits; a negative base stops after two.
 const int kMostDigits = 32;
 
-}  // namespace
+} // namespace
 
 // Byte offsets of one layout. Settings offsets are relative to the settings
 // block, which in the older layout starts at 0 and is the only one.
@@ -47,15 +47,39 @@ struct FCMeasureNumberRegion::Layout {
 
 const FCMeasureNumberRegion::Layout FCMeasureNumberRegion::Layout::kSplit = {
     kRecordSize, FRAMEWORK_VERSION,
-    0x84, 0x86, 0x88, 0x8A, 0x8C, 0x8E, 0xA6, 0xBE, 0xC0,
-    true, 0x2C, 0x30, 0x3E, {0x0040, 0x0100, 0x2000, 0x4000},
-    0x00, 0x06, 0x0C, 0x12, 0x1E};
+    0x84,        0x86,
+    0x88,        0x8A,
+    0x8C,        0x8E,
+    0xA6,        0xBE,
+    0xC0,        true,
+    0x2C,        0x30,
+    0x3E,        {0x0040, 0x0100, 0x2000, 0x4000},
+    0x00,        0x06,
+    0x0C,        0x12,
+    0x1E};
 
 const FCMeasureNumberRegion::Layout FCMeasureNumberRegion::Layout::kShared = {
-    kLegacyRecordSize, 0x0A000000,
-    0x06, 0x08, 0x0C, 0x0E, 0x10, 0x16, 0x2E, 0x52, 0x56,
-    false, 0x14, 0x14, 0x52, {0x8000, 0x1000, 0x0008, 0x0004},
-    0x00, kNone, kNone, 0x46, 0x46};
+    kLegacyRecordSize,
+    0x0A000000,
+    0x06,
+    0x08,
+    0x0C,
+    0x0E,
+    0x10,
+    0x16,
+    0x2E,
+    0x52,
+    0x56,
+    false,
+    0x14,
+    0x14,
+    0x52,
+    {0x8000, 0x1000, 0x0008, 0x0004},
+    0x00,
+    kNone,
+    kNone,
+    0x46,
+    0x46};
 
 const FCMeasureNumberRegion::Layout& FCMeasureNumberRegion::_Layout() const {
     return RunningFinaleVersion >= kFirstSplitLayoutVersion ? Layout::kSplit : Layout::kShared;
@@ -107,7 +131,9 @@ void FCMeasureNumberRegion::_SetBits(int offset, uint16_t mask, bool on) {
 
 // ---- numbering --------------------------------------------------------------
 
-void FCMeasureNumberRegion::SetStartMeasure(int16_t measure) { _Put(_Layout().startMeasure, measure); }
+void FCMeasureNumberRegion::SetStartMeasure(int16_t measure) {
+    _Put(_Layout().startMeasure, measure);
+}
 int16_t FCMeasureNumberRegion::GetStartMeasure() const { return _Get(_Layout().startMeasure); }
 
 void FCMeasureNumberRegion::SetEndMeasure(int16_t measure) {
@@ -126,13 +152,19 @@ int16_t FCMeasureNumberRegion::GetStartNumber() const {
 
 void FCMeasureNumberRegion::SetBase(int16_t base) { _Put(_Layout().base, base); }
 int16_t FCMeasureNumberRegion::GetBase() const { return _Get(_Layout().base); }
-void FCMeasureNumberRegion::SetStartChar(int16_t character) { _Put(_Layout().startChar, character); }
+void FCMeasureNumberRegion::SetStartChar(int16_t character) {
+    _Put(_Layout().startChar, character);
+}
 int16_t FCMeasureNumberRegion::GetStartChar() const { return _Get(_Layout().startChar); }
 void FCMeasureNumberRegion::SetID(int16_t id) { _Put(_Layout().id, id); }
 int16_t FCMeasureNumberRegion::GetID() const { return _Get(_Layout().id); }
 
-void FCMeasureNumberRegion::SetCountFromOne(bool on) { _SetBits(_Layout().flags, kCountFromOne, on); }
-bool FCMeasureNumberRegion::GetCountFromOne() const { return _GetBits(_Layout().flags, kCountFromOne); }
+void FCMeasureNumberRegion::SetCountFromOne(bool on) {
+    _SetBits(_Layout().flags, kCountFromOne, on);
+}
+bool FCMeasureNumberRegion::GetCountFromOne() const {
+    return _GetBits(_Layout().flags, kCountFromOne);
+}
 void FCMeasureNumberRegion::SetNoZero(bool on) { _SetBits(_Layout().flags, kNoZero, on); }
 void FCMeasureNumberRegion::SetDoubleUp(bool on) { _SetBits(_Layout().flags, kDoubleUp, on); }
 bool FCMeasureNumberRegion::GetDoubleUp() const { return _GetBits(_Layout().flags, kDoubleUp); }
@@ -287,7 +319,8 @@ FCString* FCMeasureNumberRegion::CreateDisplayedString(int16_t measure) const {
     return result;
 }
 
-void FCMeasureNumberRegion::CloneFormattingFrom(FCMeasureNumberRegion* other, bool copyScore,
+void FCMeasureNumberRegion::CloneFormattingFrom(FCMeasureNumberRegion* other,
+                                                bool copyScore,
                                                 bool copyParts) {
     if (!_Layout().partsSettings) return;
     if (copyScore) std::memcpy(_record, other->_record, kSettingsSize);

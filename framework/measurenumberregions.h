@@ -20,7 +20,7 @@ public:
     // 0 = plain decimal numbers counted from one; other values are not styles.
     using NUMBERINGSTYLE = int;
 
-    static constexpr uint32_t kTag = 0x534F4D4E;  // 'SOMN'
+    static constexpr uint32_t kTag = 0x534F4D4E; // 'SOMN'
     static constexpr int32_t kRecordSize = 196;
     static constexpr int32_t kLegacyRecordSize = 88;
 

@@ -12,7 +12,7 @@ const char kFlagRecordC2 = '3';
 const int kFlagRecordWords = 6;
 const int kFlagWord = 0x08;
 
-}  // namespace
+} // namespace
 
 const char* FCMultiMeasureRest::ClassName() { return "FCMultiMeasureRest"; }
 uint32_t FCMultiMeasureRest::Tag() { return kTag; }

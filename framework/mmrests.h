@@ -11,7 +11,7 @@
 // Item = the rest's first measure; the rest covers item ... end measure - 1.
 class FCMultiMeasureRest : public __FCEmbeddedRecord<__FCNoInciOther, 24> {
 public:
-    static constexpr uint32_t kTag = 0x4F025849;  // 'O', 0x02, 'X', 'I'
+    static constexpr uint32_t kTag = 0x4F025849; // 'O', 0x02, 'X', 'I'
 
     const char* ClassName() override;
     uint32_t Tag() override;
@@ -41,7 +41,7 @@ public:
 // kept in a raw preference record of its own.
 class FCMultiMeasureRestPrefs : public __FCEmbeddedRecord<__FCPrefsBase, 24> {
 public:
-    static constexpr uint32_t kTag = 0x70664D4D;  // 'pfMM'
+    static constexpr uint32_t kTag = 0x70664D4D; // 'pfMM'
 
     FCMultiMeasureRestPrefs();
     const char* ClassName() override;

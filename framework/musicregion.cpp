@@ -26,7 +26,7 @@ const int kClipRecordSize = 28;
 // Slots are 16-bit: no list can hold more, whatever a host answers.
 const int16_t kHighestSlot = 0x7FFF;
 
-}  // namespace
+} // namespace
 
 FCMusicRegion::FCMusicRegion(EREGION* region) : _document(0), _cliptoken(0) {
     std::memset(&_region, 0, sizeof _region);
@@ -91,8 +91,8 @@ bool FCMusicRegion::IsMeasureIncluded(int16_t measure) {
 }
 
 bool FCMusicRegion::IsStaffIncluded(int16_t staff) {
-    int16_t slot = FX_InstToSlot(staff, static_cast<uint16_t>(GetStartInstrumentList()),
-                                 FRAMEWORK_VERSION);
+    int16_t slot =
+        FX_InstToSlot(staff, static_cast<uint16_t>(GetStartInstrumentList()), FRAMEWORK_VERSION);
     return slot > 0 && GetStartSlot() <= slot && slot <= GetEndSlot();
 }
 
@@ -143,8 +143,8 @@ bool FCMusicRegion::IsOverlapping(FCMusicRegion* other) {
 
 int32_t FCMusicRegion::CalcDuration() {
     if (IsEmpty()) return 0;
-    int16_t staff = FX_SlotToInst(GetStartSlot(), static_cast<uint16_t>(GetStartInstrumentList()),
-                                  FRAMEWORK_VERSION);
+    int16_t staff = FX_SlotToInst(
+        GetStartSlot(), static_cast<uint16_t>(GetStartInstrumentList()), FRAMEWORK_VERSION);
     // Summed wide and wrapped once at the end, as the host's 32-bit sum would.
     int64_t total = 0;
     for (int32_t m = GetStartMeasure(); m <= GetEndMeasure(); ++m) {
@@ -158,10 +158,10 @@ int32_t FCMusicRegion::CalcDuration() {
 }
 
 void FCMusicRegion::ConvertToGlobalInstrumentList() {
-    int16_t first = FX_SlotToInst(GetStartSlot(), static_cast<uint16_t>(GetStartInstrumentList()),
-                                  FRAMEWORK_VERSION);
-    int16_t last = FX_SlotToInst(GetEndSlot(),
-                                 static_cast<uint16_t>(GetEndInstrumentList()), FRAMEWORK_VERSION);
+    int16_t first = FX_SlotToInst(
+        GetStartSlot(), static_cast<uint16_t>(GetStartInstrumentList()), FRAMEWORK_VERSION);
+    int16_t last = FX_SlotToInst(
+        GetEndSlot(), static_cast<uint16_t>(GetEndInstrumentList()), FRAMEWORK_VERSION);
     _SetInt16(kStartList, 0);
     _SetInt16(kEndList, 0);
     _SetInt16(kStartSlot, FX_InstToSlot(first, 0, FRAMEWORK_VERSION));

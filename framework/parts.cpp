@@ -10,11 +10,10 @@ const int16_t kNoPart = -1;
 // Hosts above this version can name their parts.
 const uint32_t kLastVersionWithoutPartNames = 0x10FFFFFF;
 
-}  // namespace
+} // namespace
 
 FCPart::FCPart(int16_t partId)
-    : _partid(partId),
-      _documentid(FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION)),
+    : _partid(partId), _documentid(FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION)),
       _savedpartid(kNoPart) {
     _name.SetCString("");
 }

@@ -36,7 +36,7 @@ int32_t Negate16(int16_t value) {
 // Sums in the host's 32-bit arithmetic, wrapping rather than overflowing.
 int32_t Wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
-}  // namespace
+} // namespace
 
 const char* FCStaffSystem::ClassName() { return "FCStaffSystem"; }
 uint32_t FCStaffSystem::Tag() { return kTag; }
@@ -90,8 +90,8 @@ int32_t FCStaffSystem::CalcHeight(bool scaled) {
         return Wrap32(static_cast<int64_t>(top) + span + bottom);
     }
     double v = static_cast<double>(Wrap32(span + bottom));
-    double height = std::trunc(v * le::i16(_record, kScaleB) * le::i16(_record, kScaleA) /
-                               kScaleDivisor);
+    double height =
+        std::trunc(v * le::i16(_record, kScaleB) * le::i16(_record, kScaleA) / kScaleDivisor);
     // Out-of-range heights saturate instead of overflowing the conversion.
     const double lowest = std::numeric_limits<int32_t>::min();
     const double highest = std::numeric_limits<int32_t>::max();

@@ -16,7 +16,7 @@ class FCMusicRegion;
 // first measure ... end measure - 1.
 class FCStaffSystem : public __FCEmbeddedRecord<__FCNoInciOther, 28> {
 public:
-    static constexpr uint32_t kTag = 0x534F5353;  // 'SOSS'
+    static constexpr uint32_t kTag = 0x534F5353; // 'SOSS'
 
     const char* ClassName() override;
     uint32_t Tag() override;

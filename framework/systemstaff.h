@@ -11,7 +11,7 @@
 // document-wide list), incidence = position from the top.
 class FCSystemStaff : public __FCEmbeddedRecord<__FCInciOther, 24> {
 public:
-    static constexpr uint32_t kTag = 0x534F4975;  // 'SOIu'
+    static constexpr uint32_t kTag = 0x534F4975; // 'SOIu'
 
     const char* ClassName() override;
     uint32_t Tag() override;

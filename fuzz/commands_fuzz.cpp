@@ -64,7 +64,7 @@ bool writes(const sim::Call& call) {
     return call.fn == "FX_SaveEData" || call.fn == "FX_CreateEData" || call.fn == "FX_DeleteEData";
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);

@@ -11,8 +11,8 @@ namespace {
 
 // The versions at which the framework changes what it reads or writes: the
 // region layout, shared staff lists, full staff names, part names.
-const uint32_t kHostVersions[] = {0x10000000, 0x0FFFFFFF, 0x0F000200,
-                                  0x0EFFFFFF, 0x11000000, 0x0A000000};
+const uint32_t kHostVersions[] = {
+    0x10000000, 0x0FFFFFFF, 0x0F000200, 0x0EFFFFFF, 0x11000000, 0x0A000000};
 constexpr uint8_t kVersionChoices = sizeof kHostVersions / sizeof kHostVersions[0] + 1;
 
 constexpr size_t kSystemSize = 28, kMeasureSize = 26;
@@ -24,10 +24,20 @@ constexpr int16_t kNoPart = -1;
 
 // Record functions a host may fail without the plug-in losing its place in
 // the parts: a failed part switch would have it work on one part twice.
-const char* const kFailingFunctions[] = {"FX_LoadEData",   "FX_SaveEData", "FX_CreateEData",
-                                         "FX_DeleteEData", "FX_NextEData", "FX_UpdateLayout"};
-const uint32_t kTouchedTags[] = {kSystemTag, kSystemStaffTag,  kFreezeTag,    kRestTag,
-                                 kMeasureTag, kNumberRegionTag, kRestPrefsTag, kRestFlagTag};
+const char* const kFailingFunctions[] = {"FX_LoadEData",
+                                         "FX_SaveEData",
+                                         "FX_CreateEData",
+                                         "FX_DeleteEData",
+                                         "FX_NextEData",
+                                         "FX_UpdateLayout"};
+const uint32_t kTouchedTags[] = {kSystemTag,
+                                 kSystemStaffTag,
+                                 kFreezeTag,
+                                 kRestTag,
+                                 kMeasureTag,
+                                 kNumberRegionTag,
+                                 kRestPrefsTag,
+                                 kRestFlagTag};
 
 // Byte offsets of a measure-number region in one of its two layouts.
 struct RegionLayout {
@@ -70,7 +80,8 @@ void buildLayout(FuzzInput& in) {
         Bytes record = systemRecord(number, system);
         put16(record, kSystemFlags, flags);
         sim::put(kSystemTag, number, 0, resized(record, size, static_cast<uint8_t>(number)));
-        if (freezeEnd) sim::put(kFreezeTag, static_cast<uint16_t>(system.first), 0, freezeRecord(*freezeEnd));
+        if (freezeEnd)
+            sim::put(kFreezeTag, static_cast<uint16_t>(system.first), 0, freezeRecord(*freezeEnd));
         putStaffList(number, staves(in));
     }
     const int lists = in.u8() % 4;
@@ -138,7 +149,7 @@ void misbehave(FuzzInput& in) {
     if (bits & 0x10) sim::stallNextEData(tagFrom(in.u8()));
 }
 
-}  // namespace
+} // namespace
 
 HostCall buildOddDocument(FuzzInput& in) {
     sim::reset();

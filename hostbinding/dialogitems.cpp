@@ -13,7 +13,7 @@ platform::WindowHandle control(fxword dialog, fxword item) {
                                 static_cast<int>(item));
 }
 
-}  // namespace
+} // namespace
 
 void FX_ShowHideDlgItem(fxword dialog, fxword item, int16_t show, uint32_t ver) {
     auto host = KX_HOST(FX_ShowHideDlgItem);

@@ -47,12 +47,12 @@ struct HostExport<Self> {
     }
 };
 
-}  // namespace hostbinding
+} // namespace hostbinding
 
 // The macros name the binding function once, so the export looked up is
 // always the one that carries the binding function's own name.
 #define KX_HOST(self) ::hostbinding::HostExport<&self>::find(#self)
-#define KX_CALL_OR(self, missing, ...) \
+#define KX_CALL_OR(self, missing, ...)                                                             \
     ::hostbinding::HostExport<&self>::callOr(#self, missing, __VA_ARGS__)
-#define KX_CALL_IF_PRESENT(self, ...) \
+#define KX_CALL_IF_PRESENT(self, ...)                                                              \
     ::hostbinding::HostExport<&self>::callIfPresent(#self, __VA_ARGS__)

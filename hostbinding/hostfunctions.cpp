@@ -93,12 +93,20 @@ int16_t FX_GetKeySig(int16_t a, int16_t b, int16_t c, fxword d, uint32_t ver) {
 int16_t FX_StringToMidiNote(fxword a, uint32_t ver) {
     return KX_CALL_OR(FX_StringToMidiNote, 0, a, ver);
 }
-int16_t FX_SyllableInfo(fxword a, int16_t b, int16_t c, fxword d, int16_t e, fxword f, fxword g,
-                        fxword h, fxword i, uint32_t ver) {
+int16_t FX_SyllableInfo(fxword a,
+                        int16_t b,
+                        int16_t c,
+                        fxword d,
+                        int16_t e,
+                        fxword f,
+                        fxword g,
+                        fxword h,
+                        fxword i,
+                        uint32_t ver) {
     return KX_CALL_OR(FX_SyllableInfo, 0, a, b, c, d, e, f, g, h, i, ver);
 }
-int16_t FX_GetEntryMetrics(int16_t a, int16_t b, fxword c, fxword d, fxword e, int16_t f,
-                           uint32_t ver) {
+int16_t
+FX_GetEntryMetrics(int16_t a, int16_t b, fxword c, fxword d, fxword e, int16_t f, uint32_t ver) {
     return KX_CALL_OR(FX_GetEntryMetrics, 0, a, b, c, d, e, f, ver);
 }
 int16_t FX_GetTGFEntryMetrics(fxword a, fxword b, fxword c, int16_t d, uint32_t ver) {
@@ -183,8 +191,8 @@ int16_t FX_GetFinalePath(fxword a, fxword b, uint32_t ver) {
 int16_t FX_GetGraphicPath(fxword a, fxword b, fxword c, fxword d, uint32_t ver) {
     return KX_CALL_OR(FX_GetGraphicPath, 0, a, b, c, d, ver);
 }
-int16_t FX_CreateGraphic(fxword a, int16_t b, fxword c, fxword d, fxword e, fxword f,
-                         uint32_t ver) {
+int16_t
+FX_CreateGraphic(fxword a, int16_t b, fxword c, fxword d, fxword e, fxword f, uint32_t ver) {
     return KX_CALL_OR(FX_CreateGraphic, 0, a, b, c, d, e, f, ver);
 }
 int16_t FX_SelectExpressionDialog(fxword a, fxword b, fxword c, fxword d, uint32_t ver) {
@@ -215,8 +223,8 @@ int16_t FX_PrintCurrentDocument(fxword a, uint32_t ver) {
 int16_t FX_PrintDocument(int16_t a, fxword b, uint32_t ver) {
     return KX_CALL_OR(FX_PrintDocument, 0, a, b, ver);
 }
-int16_t FX_OpenDocument(fxword a, int16_t b, int16_t c, int16_t d, int16_t e, int16_t f,
-                        uint32_t ver) {
+int16_t
+FX_OpenDocument(fxword a, int16_t b, int16_t c, int16_t d, int16_t e, int16_t f, uint32_t ver) {
     return KX_CALL_OR(FX_OpenDocument, 0, a, b, c, d, e, f, ver);
 }
 int16_t FX_CloseCurrentDocumentWindow(uint32_t ver) {
@@ -235,11 +243,28 @@ int16_t FX_SetCurrentWindow(fxword a, uint32_t ver) {
 int16_t FX_QueryK2Slot(fxword a, fxword b, fxword c, fxword d, fxword e, fxword f, uint32_t ver) {
     return KX_CALL_OR(FX_QueryK2Slot, 0, a, b, c, d, e, f, ver);
 }
-int16_t FX_QueryAriaSlot(fxword a, fxword b, fxword c, fxword d, fxword e, fxword f, fxword g,
-                         fxword h, fxword i, fxword j, fxword k, fxword l, fxword m, fxword n,
-                         fxword o, fxword p, fxword q, fxword r, fxword s, uint32_t ver) {
-    return KX_CALL_OR(FX_QueryAriaSlot, 0, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s,
-                      ver);
+int16_t FX_QueryAriaSlot(fxword a,
+                         fxword b,
+                         fxword c,
+                         fxword d,
+                         fxword e,
+                         fxword f,
+                         fxword g,
+                         fxword h,
+                         fxword i,
+                         fxword j,
+                         fxword k,
+                         fxword l,
+                         fxword m,
+                         fxword n,
+                         fxword o,
+                         fxword p,
+                         fxword q,
+                         fxword r,
+                         fxword s,
+                         uint32_t ver) {
+    return KX_CALL_OR(
+        FX_QueryAriaSlot, 0, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, ver);
 }
 int16_t FX_AutoRehearsalInsert(int16_t a, int16_t b, int16_t c, fxword d, int16_t e, uint32_t ver) {
     return KX_CALL_OR(FX_AutoRehearsalInsert, 0, a, b, c, d, e, ver);
@@ -247,8 +272,8 @@ int16_t FX_AutoRehearsalInsert(int16_t a, int16_t b, int16_t c, fxword d, int16_
 int16_t FX_GetPercMapRefData(uint16_t a, fxword b, fxword c, int16_t d, uint32_t ver) {
     return KX_CALL_OR(FX_GetPercMapRefData, 0, a, b, c, d, ver);
 }
-int16_t FX_GetEntryMetrics2009a(int16_t a, int16_t b, fxword c, fxword d, fxword e, int16_t f,
-                                uint32_t ver) {
+int16_t FX_GetEntryMetrics2009a(
+    int16_t a, int16_t b, fxword c, fxword d, fxword e, int16_t f, uint32_t ver) {
     return KX_CALL_OR(FX_GetEntryMetrics2009a, 0, a, b, c, d, e, f, ver);
 }
 int16_t FX_GetTGFEntryMetrics2009a(fxword a, fxword b, fxword c, int16_t d, uint32_t ver) {

@@ -38,8 +38,7 @@ int16_t FX_AlertMessage(uint32_t a, uint16_t b, uint32_t c, const char* text, ui
 // The four that hand a frame back to the host (save, insert, delete, reduce)
 // put its entries in order first (tgfcleaning.h).
 
-void* FX_LoadTGF(uint16_t a, int16_t slot, int16_t measure, int16_t layer, int16_t b,
-                 uint32_t ver);
+void* FX_LoadTGF(uint16_t a, int16_t slot, int16_t measure, int16_t layer, int16_t b, uint32_t ver);
 int32_t FX_FreeTGF(void* frame, uint32_t ver);
 int16_t FX_SaveTGF(void* frame, uint32_t ver);
 int16_t FX_InsertEXENTRY(void* frame, int16_t a, int16_t b, uint32_t ver);
@@ -134,8 +133,8 @@ int16_t FX_PasteMidi(fxword, fxword, fxword, uint32_t ver);
 int16_t FX_NoteToMidi(fxword, int16_t, uint32_t ver);
 int16_t FX_GetKeySig(int16_t, int16_t, int16_t, fxword, uint32_t ver);
 int16_t FX_StringToMidiNote(fxword, uint32_t ver);
-int16_t FX_SyllableInfo(fxword, int16_t, int16_t, fxword, int16_t, fxword, fxword, fxword, fxword,
-                        uint32_t ver);
+int16_t FX_SyllableInfo(
+    fxword, int16_t, int16_t, fxword, int16_t, fxword, fxword, fxword, fxword, uint32_t ver);
 int16_t FX_GetEntryMetrics(int16_t, int16_t, fxword, fxword, fxword, int16_t, uint32_t ver);
 int16_t FX_GetTGFEntryMetrics(fxword, fxword, fxword, int16_t, uint32_t ver);
 int16_t FX_FontDialog(fxword, fxword, fxword, int16_t, int16_t, uint32_t ver);
@@ -183,9 +182,26 @@ int16_t FX_GetWindowCount(uint32_t ver);
 int16_t FX_GetWindowInfoList(fxword, int16_t, uint32_t ver);
 int16_t FX_SetCurrentWindow(fxword, uint32_t ver);
 int16_t FX_QueryK2Slot(fxword, fxword, fxword, fxword, fxword, fxword, uint32_t ver);
-int16_t FX_QueryAriaSlot(fxword, fxword, fxword, fxword, fxword, fxword, fxword, fxword, fxword,
-                         fxword, fxword, fxword, fxword, fxword, fxword, fxword, fxword, fxword,
-                         fxword, uint32_t ver);
+int16_t FX_QueryAriaSlot(fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         fxword,
+                         uint32_t ver);
 int16_t FX_AutoRehearsalInsert(int16_t, int16_t, int16_t, fxword, int16_t, uint32_t ver);
 int16_t FX_GetPercMapRefData(uint16_t, fxword, fxword, int16_t, uint32_t ver);
 int16_t FX_GetEntryMetrics2009a(int16_t, int16_t, fxword, fxword, fxword, int16_t, uint32_t ver);

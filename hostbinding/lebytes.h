@@ -44,4 +44,4 @@ inline void put32(void* record, size_t offset, uint32_t value) {
     p[3] = static_cast<uint8_t>(value >> 24);
 }
 
-}  // namespace le
+} // namespace le

@@ -24,7 +24,8 @@ RawRecord addressOf(uint32_t tag, uint16_t itemNumber, int16_t incidence) {
 }
 
 RawRecord addressOf(const PREFERENCE_LOCATION_MAPRECORD& entry) {
-    const uint16_t item = entry.itemNumber == 0 ? RAW_PREF_ITEM : static_cast<uint16_t>(entry.itemNumber);
+    const uint16_t item =
+        entry.itemNumber == 0 ? RAW_PREF_ITEM : static_cast<uint16_t>(entry.itemNumber);
     return addressOf(rawPrefTag(entry.c1, entry.c2), item, entry.incidence);
 }
 
@@ -44,13 +45,15 @@ void save(RawRecord& raw) {
 }
 
 bool sameRecord(const PREFERENCE_LOCATION_MAPRECORD& a, const PREFERENCE_LOCATION_MAPRECORD& b) {
-    return a.c1 == b.c1 && a.c2 == b.c2 && a.itemNumber == b.itemNumber && a.incidence == b.incidence;
+    return a.c1 == b.c1 && a.c2 == b.c2 && a.itemNumber == b.itemNumber &&
+           a.incidence == b.incidence;
 }
 
 void loadField(const PREFERENCE_LOCATION_MAPRECORD& entry, const RawRecord& raw, void* buffer) {
     const uint16_t* word = &raw.words[entry.wordIndex];
     if (entry.width == 4) {
-        le::put32(buffer, entry.structOffset,
+        le::put32(buffer,
+                  entry.structOffset,
                   static_cast<uint32_t>(makePrefsFourbyte(word[0], word[1], entry.conversion)));
         return;
     }
@@ -132,19 +135,18 @@ int16_t saveThroughMap(const PrefFieldMap& map, const void* buffer, uint32_t siz
     if (buffer == nullptr || size < map.structSize) return 0;
     WorkingMap work(map);
     bool changed = false;
-    work.eachRecord(
-        [&](const PREFERENCE_LOCATION_MAPRECORD& entry, RawRecord& raw) {
-            changed = saveField(entry, buffer, raw) || changed;
-        },
-        [&](RawRecord& raw) {
-            if (changed) save(raw);
-            changed = false;
-        });
+    work.eachRecord([&](const PREFERENCE_LOCATION_MAPRECORD& entry,
+                        RawRecord& raw) { changed = saveField(entry, buffer, raw) || changed; },
+                    [&](RawRecord& raw) {
+                        if (changed) save(raw);
+                        changed = false;
+                    });
     return 1;
 }
 
 RawRecord runRecord(const PrefRecordRun& run, int16_t position) {
-    return addressOf(run.rawTag, RAW_PREF_ITEM, static_cast<int16_t>(run.firstIncidence + position));
+    return addressOf(
+        run.rawTag, RAW_PREF_ITEM, static_cast<int16_t>(run.firstIncidence + position));
 }
 
 int16_t loadThroughRun(const PrefRecordRun& run, void* buffer, uint32_t* size) {
@@ -169,7 +171,8 @@ int16_t saveThroughRun(const PrefRecordRun& run, const void* buffer, uint32_t si
     if (buffer == nullptr || size < runSize) return 0;
     for (int16_t position = 0; position < run.count; ++position) {
         RawRecord raw = runRecord(run, position);
-        const uint8_t* slice = static_cast<const uint8_t*>(buffer) + position * RAW_PREF_RECORD_SIZE;
+        const uint8_t* slice =
+            static_cast<const uint8_t*>(buffer) + position * RAW_PREF_RECORD_SIZE;
         for (int word = 0; word < 6; ++word) raw.words[word] = le::u16(slice, 2 * word);
         save(raw);
     }
@@ -178,21 +181,23 @@ int16_t saveThroughRun(const PrefRecordRun& run, const void* buffer, uint32_t si
 
 uint16_t itemNumberOf(const void* block) { return block != nullptr ? le::u16(block, 0) : 0; }
 
-}  // namespace
+} // namespace
 
-std::optional<int16_t> LoadMappedPrefs(uint32_t tag, const void* block, void* buffer,
-                                       uint32_t* size) {
+std::optional<int16_t>
+LoadMappedPrefs(uint32_t tag, const void* block, void* buffer, uint32_t* size) {
     const uint16_t item = itemNumberOf(block);
-    if (const PrefFieldMap* map = mapPrefStruct(tag, item)) return loadThroughMap(*map, buffer, size);
+    if (const PrefFieldMap* map = mapPrefStruct(tag, item))
+        return loadThroughMap(*map, buffer, size);
     const PrefRecordRun run = mapPrefTag(tag, item);
     if (run.rawTag != 0) return loadThroughRun(run, buffer, size);
     return std::nullopt;
 }
 
-std::optional<int16_t> SaveMappedPrefs(uint32_t tag, const void* block, const void* buffer,
-                                       uint32_t size) {
+std::optional<int16_t>
+SaveMappedPrefs(uint32_t tag, const void* block, const void* buffer, uint32_t size) {
     const uint16_t item = itemNumberOf(block);
-    if (const PrefFieldMap* map = mapPrefStruct(tag, item)) return saveThroughMap(*map, buffer, size);
+    if (const PrefFieldMap* map = mapPrefStruct(tag, item))
+        return saveThroughMap(*map, buffer, size);
     const PrefRecordRun run = mapPrefTag(tag, item);
     if (run.rawTag != 0) return saveThroughRun(run, buffer, size);
     return std::nullopt;

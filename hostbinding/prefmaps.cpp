@@ -25,6 +25,8 @@ constexpr bool isCompleteMap(const PREFERENCE_LOCATION_MAPRECORD (&map)[N], int 
     return covered == size;
 }
 
+// The tables keep one record per line, as they were transcribed.
+// clang-format off
 constexpr PREFERENCE_LOCATION_MAPRECORD EDTPageFormatPrefsScore_MAP_ARRAY[] = {
     {0, '1', '4', 0, 0, 0, 0, 4, MAPCONV_HIGHLOW},
     {0, '1', '5', 0, 0, 4, 2, 4, MAPCONV_HIGHLOW},
@@ -296,6 +298,7 @@ constexpr PREFERENCE_LOCATION_MAPRECORD EDTDistancePrefs_MAP_ARRAY[] = {
     {0, '7', '7', 0, 4, 72, 0, 2, MAPCONV_NONE},
 };
 static_assert(isCompleteMap(EDTDistancePrefs_MAP_ARRAY, 76), "EDTDistancePrefs_MAP_ARRAY");
+// clang-format on
 
 template <size_t N>
 constexpr uint16_t structSizeOf(const PREFERENCE_LOCATION_MAPRECORD (&map)[N]) {
@@ -315,6 +318,7 @@ struct FieldMapByTag {
     PrefFieldMap map;
 };
 
+// clang-format off
 const FieldMapByTag fieldMaps[] = {
     {0x70665046, true, fieldMap(EDTPageFormatPrefsScore_MAP_ARRAY)},
     {0x70664558, false, fieldMap(EDTExtractPrefs_MAP_ARRAY)},
@@ -360,8 +364,9 @@ const RunByTag recordRuns[] = {
     {0x70665343, 0, anyItem, 0x6F743532, 2, false},
     {0x70665449, 0, anyItem, 0x6F743834, 4, false},
 };
+// clang-format on
 
-}  // namespace
+} // namespace
 
 const PrefFieldMap* mapPrefStruct(uint32_t tag, uint16_t itemNumber) {
     for (const FieldMapByTag& entry : fieldMaps) {
@@ -384,12 +389,9 @@ PrefRecordRun mapPrefTag(uint32_t tag, uint16_t itemNumber) {
 
 int32_t makePrefsFourbyte(uint16_t a, uint16_t b, uint32_t conversion) {
     switch (conversion) {
-        case MAPCONV_HIGHLOW:
-            return static_cast<int32_t>((static_cast<uint32_t>(a) << 16) | b);
-        case MAPCONV_LOWHIGH:
-            return static_cast<int32_t>((static_cast<uint32_t>(b) << 16) | a);
-        default:
-            return 0;
+    case MAPCONV_HIGHLOW: return static_cast<int32_t>((static_cast<uint32_t>(a) << 16) | b);
+    case MAPCONV_LOWHIGH: return static_cast<int32_t>((static_cast<uint32_t>(b) << 16) | a);
+    default: return 0;
     }
 }
 
@@ -397,15 +399,14 @@ void makePrefsTwobytes(int32_t value, uint16_t* a, uint16_t* b, uint32_t convers
     const uint16_t high = static_cast<uint16_t>(static_cast<uint32_t>(value) >> 16);
     const uint16_t low = static_cast<uint16_t>(value);
     switch (conversion) {
-        case MAPCONV_HIGHLOW:
-            *a = high;
-            *b = low;
-            break;
-        case MAPCONV_LOWHIGH:
-            *a = low;
-            *b = high;
-            break;
-        default:
-            break;
+    case MAPCONV_HIGHLOW:
+        *a = high;
+        *b = low;
+        break;
+    case MAPCONV_LOWHIGH:
+        *a = low;
+        *b = high;
+        break;
+    default: break;
     }
 }

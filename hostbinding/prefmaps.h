@@ -19,24 +19,24 @@ constexpr uint32_t rawPrefTag(uint8_t c1, uint8_t c2) {
 
 // How a structure field is made from raw record words.
 enum MAP_ARRAY_CONVERSION : uint32_t {
-    MAPCONV_NONE = 0,      // width 2: the word itself; width 4: 0, never written back
-    MAPCONV_HIGHLOW = 1,   // width 4: the named word is the high half, the next the low half
-    MAPCONV_LOWHIGH = 2,   // width 4: the named word is the low half, the next the high half
-    MAPCONV_INVERTED = 3,  // width 2: 1 when the word is 0, else 0 (both directions)
-    MAPCONV_LOWBYTE = 4,   // width 2: the word's low byte; saved sign-extended
+    MAPCONV_NONE = 0,     // width 2: the word itself; width 4: 0, never written back
+    MAPCONV_HIGHLOW = 1,  // width 4: the named word is the high half, the next the low half
+    MAPCONV_LOWHIGH = 2,  // width 4: the named word is the low half, the next the high half
+    MAPCONV_INVERTED = 3, // width 2: 1 when the word is 0, else 0 (both directions)
+    MAPCONV_LOWBYTE = 4,  // width 2: the word's low byte; saved sign-extended
 };
 
 // One structure field and the raw record word(s) that hold it.
 struct PREFERENCE_LOCATION_MAPRECORD {
-    uint16_t done;         // work mark of one load or save; 0 in the stored tables
-    uint8_t c1;            // raw record tag 'o','t',c1,c2
+    uint16_t done; // work mark of one load or save; 0 in the stored tables
+    uint8_t c1;    // raw record tag 'o','t',c1,c2
     uint8_t c2;
-    int16_t itemNumber;    // 0 stands for RAW_PREF_ITEM
+    int16_t itemNumber; // 0 stands for RAW_PREF_ITEM
     int16_t incidence;
-    int16_t structOffset;  // byte offset of the field in the structure
-    int16_t wordIndex;     // 0 to 5
-    int16_t width;         // 4, else 2
-    uint32_t conversion;   // a MAP_ARRAY_CONVERSION
+    int16_t structOffset; // byte offset of the field in the structure
+    int16_t wordIndex;    // 0 to 5
+    int16_t width;        // 4, else 2
+    uint32_t conversion;  // a MAP_ARRAY_CONVERSION
 };
 
 // The most entries any field map has.
@@ -45,7 +45,7 @@ constexpr int16_t PREF_MAP_MAX_ENTRIES = 49;
 struct PrefFieldMap {
     const PREFERENCE_LOCATION_MAPRECORD* entries;
     int16_t count;
-    uint16_t structSize;  // the sum of the entry widths
+    uint16_t structSize; // the sum of the entry widths
 };
 
 // The field map serving `tag` at `itemNumber`, or null.
@@ -53,7 +53,7 @@ const PrefFieldMap* mapPrefStruct(uint32_t tag, uint16_t itemNumber);
 
 // `count` raw records of rawTag at RAW_PREF_ITEM, incidences firstIncidence onwards.
 struct PrefRecordRun {
-    uint32_t rawTag;  // 0 when the tag is not served by a run; then all fields are 0
+    uint32_t rawTag; // 0 when the tag is not served by a run; then all fields are 0
     int16_t count;
     int16_t firstIncidence;
 };

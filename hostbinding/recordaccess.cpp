@@ -37,8 +37,8 @@ int16_t loadFromStandIn(const void* block, void* data, uint32_t* size, uint32_t 
     le::put16(standInBlock, 2, 0);
     uint8_t standIn[12] = {};
     uint32_t standInCapacity = sizeof standIn;
-    if (FX_LoadEData(TAG_SOSD_STAND_IN, standInBlock, standIn, &standInCapacity,
-                     FRAMEWORK_VERSION) == 0) {
+    if (FX_LoadEData(
+            TAG_SOSD_STAND_IN, standInBlock, standIn, &standInCapacity, FRAMEWORK_VERSION) == 0) {
         return 0;
     }
     if (data == nullptr) {
@@ -49,7 +49,7 @@ int16_t loadFromStandIn(const void* block, void* data, uint32_t* size, uint32_t 
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
     auto host = KX_HOST(FX_LoadEData);

@@ -29,17 +29,26 @@ const VersionRule rules[] = {
     {0x534F4953, 66, Move::Set, 0x05000000, nullptr},
     {0x534F4953, 102, Move::Set, 0x08000000, nullptr},
     {0x534F5458, 48, Move::Lower, 0x08000000, nullptr},
-    {0x534F5458, 26, Move::WarnBelowThenSet, 0x09000000,
+    {0x534F5458,
+     26,
+     Move::WarnBelowThenSet,
+     0x09000000,
      "Warning to plug-in developer: EDTTextBlock2004 used with wrong version parameter"},
     {0x6F74444F, 12, Move::Lower, 0x08000000, nullptr},
-    {0x6F74444F, 34, Move::WarnBelowThenSet, 0x09000000,
+    {0x6F74444F,
+     34,
+     Move::WarnBelowThenSet,
+     0x09000000,
      "Warning to plug-in developer: EDTShapeExpression2004 used with wrong version parameter"},
     {0x53444746, 12, Move::Lower, 0x08000000, nullptr},
-    {0x53444746, 10, Move::WarnBelowThenSet, 0x09000000,
+    {0x53444746,
+     10,
+     Move::WarnBelowThenSet,
+     0x09000000,
      "Warning to plug-in developer: EDTGfhold2004 used with wrong version parameter"},
 };
 
-}  // namespace
+} // namespace
 
 void HandleEnigmaVersion(uint32_t tag, uint32_t size, uint32_t* version) {
     for (const VersionRule& rule : rules) {
@@ -47,21 +56,19 @@ void HandleEnigmaVersion(uint32_t tag, uint32_t size, uint32_t* version) {
             continue;
         }
         switch (rule.move) {
-            case Move::Raise:
-                if (*version < rule.version) *version = rule.version;
-                break;
-            case Move::Lower:
-                if (*version > rule.version) *version = rule.version;
-                break;
-            case Move::Set:
+        case Move::Raise:
+            if (*version < rule.version) *version = rule.version;
+            break;
+        case Move::Lower:
+            if (*version > rule.version) *version = rule.version;
+            break;
+        case Move::Set: *version = rule.version; break;
+        case Move::WarnBelowThenSet:
+            if (*version < rule.version) {
+                FX_AlertMessage(0, 0, 0, rule.warning, FRAMEWORK_VERSION);
                 *version = rule.version;
-                break;
-            case Move::WarnBelowThenSet:
-                if (*version < rule.version) {
-                    FX_AlertMessage(0, 0, 0, rule.warning, FRAMEWORK_VERSION);
-                    *version = rule.version;
-                }
-                break;
+            }
+            break;
         }
         return;
     }

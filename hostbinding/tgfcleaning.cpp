@@ -64,8 +64,8 @@ void cleanEntry(uint8_t* entry) {
     for (int16_t slot = 0; slot < notes; ++slot) {
         uint8_t* note = slotOf(entry, slot);
         const uint32_t numberBits = (static_cast<uint32_t>(numberOf(entry, slot)) & 0x1F) << 16;
-        le::put32(note, SLOT_FLAGS_AT,
-                  (le::u32(note, SLOT_FLAGS_AT) & ~FLAGS_NUMBER_MASK) | numberBits);
+        le::put32(
+            note, SLOT_FLAGS_AT, (le::u32(note, SLOT_FLAGS_AT) & ~FLAGS_NUMBER_MASK) | numberBits);
     }
     for (int16_t slot = notes; slot < SLOTS_PER_ENTRY; ++slot) {
         uint8_t* unused = slotOf(entry, slot);
@@ -78,7 +78,7 @@ void cleanEntry(uint8_t* entry) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void CleanTGF(void* frame) {
     if (frame == nullptr) return;

@@ -45,4 +45,4 @@ bool ShowWindow(WindowHandle window, int32_t command);
 // string (buffer then holds the empty text).
 int32_t LoadString(ModuleHandle module, uint32_t id, char* buffer, int32_t capacity);
 
-}  // namespace platform
+} // namespace platform

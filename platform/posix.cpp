@@ -17,9 +17,7 @@
 namespace platform {
 namespace {
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Windows compares module names without regard to ASCII case, whatever the
 // locale; so does this.
@@ -91,7 +89,7 @@ ModuleHandle stringTableOwner(ModuleHandle module) {
     return module != nullptr ? module : executableHandle();
 }
 
-}  // namespace
+} // namespace
 
 ModuleHandle FindLoadedModule(const char* fileName) {
     if (fileName == nullptr || fileName[0] == '\0') {
@@ -137,9 +135,7 @@ void* FindExport(ModuleHandle module, const char* name) {
     return found;
 }
 
-WindowHandle GetActiveWindow() {
-    return theScript().activeWindow;
-}
+WindowHandle GetActiveWindow() { return theScript().activeWindow; }
 
 int32_t MessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t type) {
     Script& script = theScript();
@@ -191,8 +187,9 @@ int32_t LoadString(ModuleHandle module, uint32_t id, char* buffer, int32_t capac
     }
     const auto& strings = theScript().strings;
     const auto found = strings.find({stringTableOwner(module), id});
-    const size_t length =
-        found == strings.end() ? 0 : std::min(found->second.size(), static_cast<size_t>(capacity - 1));
+    const size_t length = found == strings.end()
+                              ? 0
+                              : std::min(found->second.size(), static_cast<size_t>(capacity - 1));
     if (length > 0) {
         std::memcpy(buffer, found->second.data(), length);
     }
@@ -202,41 +199,27 @@ int32_t LoadString(ModuleHandle module, uint32_t id, char* buffer, int32_t capac
 
 namespace script {
 
-void reset() {
-    theScript() = Script();
-}
+void reset() { theScript() = Script(); }
 
-void queueMessageBoxAnswer(int32_t answer) {
-    theScript().messageBoxAnswers.push_back(answer);
-}
+void queueMessageBoxAnswer(int32_t answer) { theScript().messageBoxAnswers.push_back(answer); }
 
-const std::vector<ShownMessage>& shownMessages() {
-    return theScript().shownMessages;
-}
+const std::vector<ShownMessage>& shownMessages() { return theScript().shownMessages; }
 
-void queueBeepResult(bool result) {
-    theScript().beepResults.push_back(result);
-}
+void queueBeepResult(bool result) { theScript().beepResults.push_back(result); }
 
-const std::vector<uint32_t>& beeps() {
-    return theScript().beeps;
-}
+const std::vector<uint32_t>& beeps() { return theScript().beeps; }
 
-void setActiveWindow(WindowHandle window) {
-    theScript().activeWindow = window;
-}
+void setActiveWindow(WindowHandle window) { theScript().activeWindow = window; }
 
 void setDlgItem(WindowHandle dialog, int32_t item, WindowHandle control) {
     theScript().dlgItems[{dialog, item}] = control;
 }
 
-const std::vector<ShowWindowCall>& showWindowCalls() {
-    return theScript().showWindowCalls;
-}
+const std::vector<ShowWindowCall>& showWindowCalls() { return theScript().showWindowCalls; }
 
 void setString(ModuleHandle module, uint32_t id, std::string text) {
     theScript().strings[{stringTableOwner(module), id}] = std::move(text);
 }
 
-}  // namespace script
-}  // namespace platform
+} // namespace script
+} // namespace platform

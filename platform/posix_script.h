@@ -24,15 +24,15 @@ void queueMessageBoxAnswer(int32_t answer);
 
 struct ShownMessage {
     WindowHandle owner;
-    std::string text;     // "" for a null text
-    std::string caption;  // "Error" for a null caption, as Windows shows it
+    std::string text;    // "" for a null text
+    std::string caption; // "Error" for a null caption, as Windows shows it
     uint32_t type;
 };
 const std::vector<ShownMessage>& shownMessages();
 
 // The next MessageBeep returns result; unqueued beeps succeed.
 void queueBeepResult(bool result);
-const std::vector<uint32_t>& beeps();  // the type of every MessageBeep call
+const std::vector<uint32_t>& beeps(); // the type of every MessageBeep call
 
 void setActiveWindow(WindowHandle window);
 
@@ -48,4 +48,4 @@ const std::vector<ShowWindowCall>& showWindowCalls();
 // String resource id of module (null: the process executable) holds text.
 void setString(ModuleHandle module, uint32_t id, std::string text);
 
-}  // namespace platform::script
+} // namespace platform::script

@@ -25,17 +25,13 @@ void* FindExport(ModuleHandle module, const char* name) {
     return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(module), name));
 }
 
-WindowHandle GetActiveWindow() {
-    return ::GetActiveWindow();
-}
+WindowHandle GetActiveWindow() { return ::GetActiveWindow(); }
 
 int32_t MessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t type) {
     return ::MessageBoxA(static_cast<HWND>(owner), text, caption, type);
 }
 
-bool MessageBeep(uint32_t type) {
-    return ::MessageBeep(type) != 0;
-}
+bool MessageBeep(uint32_t type) { return ::MessageBeep(type) != 0; }
 
 WindowHandle GetDlgItem(WindowHandle dialog, int32_t item) {
     return ::GetDlgItem(static_cast<HWND>(dialog), item);
@@ -53,4 +49,4 @@ int32_t LoadString(ModuleHandle module, uint32_t id, char* buffer, int32_t capac
     return ::LoadStringA(static_cast<HINSTANCE>(module), id, buffer, capacity);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -21,7 +21,9 @@ struct MenuItem {
 // Item indexes are positions in this table.
 constexpr MenuItem kMenu[] = {
     {"KX Start Rar Aveda", "Starts a new piece at beginning of the selection.", "Start Rar Aveda"},
-    {"Fix Indent (KX Start Rar Aveda)", "Fixes indentation within the selected measure span.", "Fix Indent"},
+    {"Fix Indent (KX Start Rar Aveda)",
+     "Fixes indentation within the selected measure span.",
+     "Fix Indent"},
 };
 constexpr int16_t kMenuSize = static_cast<int16_t>(sizeof kMenu / sizeof kMenu[0]);
 
@@ -126,7 +128,7 @@ void CopyFirstIndent(uint16_t pieceStart) {
     start.Save();
 }
 
-}  // namespace
+} // namespace
 
 bool __FCStartMeasureHandler::_GetStart(int16_t* start) const {
     if (!IsSecondPieceStart(_startmeasure)) return false;
@@ -349,6 +351,4 @@ int32_t FXCALL FinaleExtensionInvoke(fxword, int32_t index, void* region, fxword
 
 void FXCALL FinaleExtensionTerminate(fxword) {}
 
-int32_t FXCALL FinaleExtensionGetMenuStatus(fxword) {
-    return 1;
-}
+int32_t FXCALL FinaleExtensionGetMenuStatus(fxword) { return 1; }

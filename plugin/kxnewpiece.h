@@ -39,12 +39,16 @@ KX_ENTRY_POINT int32_t FXCALL FinaleExtensionInit(fxword ignored, uint32_t* flag
 // Fills itemRecord for menu item index (every index below 0 means item 0) and
 // returns 1; returns 0 and writes nothing for an index past the last item or
 // a null record.
-KX_ENTRY_POINT int32_t FXCALL FinaleExtensionEnumerate(fxword ignored, int16_t index, void* itemRecord);
+KX_ENTRY_POINT int32_t FXCALL FinaleExtensionEnumerate(fxword ignored,
+                                                       int16_t index,
+                                                       void* itemRecord);
 
 // Runs menu item index (low 16 bits, signed) on the host's selection record
 // region; 1 when the command ran and succeeded, 0 otherwise. Without a
 // region record nothing runs and the result is 0.
-KX_ENTRY_POINT int32_t FXCALL FinaleExtensionInvoke(fxword ignored, int32_t index, void* region,
+KX_ENTRY_POINT int32_t FXCALL FinaleExtensionInvoke(fxword ignored,
+                                                    int32_t index,
+                                                    void* region,
                                                     fxword ignored2);
 
 KX_ENTRY_POINT void FXCALL FinaleExtensionTerminate(fxword ignored);

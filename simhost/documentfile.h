@@ -14,4 +14,4 @@ Json documentJson(const Document& doc);
 // The document a file describes; throws FormatError naming the place in it.
 Document documentFrom(const Json& json);
 
-}  // namespace sim
+} // namespace sim

@@ -12,57 +12,57 @@ int64_t word(fxword w) { return static_cast<int64_t>(w); }
 // Four layers, numbered from 0, all shown: what a fresh document offers.
 constexpr int16_t kLayers = 4;
 
-}  // namespace
+} // namespace
 
-FX_EXPORT int16_t FXCALL FX_AlertMessage(uint32_t a, uint16_t b, uint32_t c, const char* text,
-                                         uint32_t ver) {
-  const std::string message = text ? text : "";
-  if (enterCall("FX_AlertMessage", {a, b, c}, ver, message)) return 0;
-  host().alerts.push_back(message);
-  return 1;
+FX_EXPORT int16_t FXCALL
+FX_AlertMessage(uint32_t a, uint16_t b, uint32_t c, const char* text, uint32_t ver) {
+    const std::string message = text ? text : "";
+    if (enterCall("FX_AlertMessage", {a, b, c}, ver, message)) return 0;
+    host().alerts.push_back(message);
+    return 1;
 }
 
 FX_EXPORT int32_t FXCALL FX_StartFinaleEdit(const char* undoText, uint32_t ver) {
-  if (enterCall("FX_StartFinaleEdit", {}, ver, undoText ? undoText : "")) return 0;
-  ++host().openEdits;
-  return 1;
+    if (enterCall("FX_StartFinaleEdit", {}, ver, undoText ? undoText : "")) return 0;
+    ++host().openEdits;
+    return 1;
 }
 
 FX_EXPORT int16_t FXCALL FX_EndFinaleEdit(uint32_t ver) {
-  Host& h = host();
-  if (enterCall("FX_EndFinaleEdit", {}, ver) || h.openEdits == 0) return 0;
-  --h.openEdits;
-  return 1;
+    Host& h = host();
+    if (enterCall("FX_EndFinaleEdit", {}, ver) || h.openEdits == 0) return 0;
+    --h.openEdits;
+    return 1;
 }
 
 FX_EXPORT void FXCALL FX_CancelFinaleEdit(uint32_t ver) {
-  Host& h = host();
-  if (enterCall("FX_CancelFinaleEdit", {}, ver) || h.openEdits == 0) return;
-  --h.openEdits;
+    Host& h = host();
+    if (enterCall("FX_CancelFinaleEdit", {}, ver) || h.openEdits == 0) return;
+    --h.openEdits;
 }
 
 FX_EXPORT void FXCALL FX_ShowHideDlgItem(fxword dialog, fxword item, int16_t show, uint32_t ver) {
-  (void)enterCall("FX_ShowHideDlgItem", {word(dialog), word(item), show}, ver);
+    (void)enterCall("FX_ShowHideDlgItem", {word(dialog), word(item), show}, ver);
 }
 
 // The host has no dialogs; no control is found.
 FX_EXPORT fxword FXCALL FX_GetDlgCntl(fxword dialog, fxword item, uint32_t ver) {
-  (void)enterCall("FX_GetDlgCntl", {word(dialog), word(item)}, ver);
-  return 0;
+    (void)enterCall("FX_GetDlgCntl", {word(dialog), word(item)}, ver);
+    return 0;
 }
 
 // Chord analysis is out of the host's reach; it refuses, so the version is what counts.
 FX_EXPORT int16_t FXCALL FX_AnalyzeChord(fxword a, fxword b, fxword c, uint32_t ver) {
-  (void)enterCall("FX_AnalyzeChord", {word(a), word(b), word(c)}, ver);
-  return 0;
+    (void)enterCall("FX_AnalyzeChord", {word(a), word(b), word(c)}, ver);
+    return 0;
 }
 
 FX_EXPORT int16_t FXCALL FX_GetMaxLayers(uint32_t ver) {
-  if (enterCall("FX_GetMaxLayers", {}, ver)) return 0;
-  return kLayers;
+    if (enterCall("FX_GetMaxLayers", {}, ver)) return 0;
+    return kLayers;
 }
 
 FX_EXPORT int16_t FXCALL FX_GetShowLayer(int16_t layer, uint32_t ver) {
-  if (enterCall("FX_GetShowLayer", {layer}, ver)) return 0;
-  return layer >= 0 && layer < kLayers ? 1 : 0;
+    if (enterCall("FX_GetShowLayer", {layer}, ver)) return 0;
+    return layer >= 0 && layer < kLayers ? 1 : 0;
 }

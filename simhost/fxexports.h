@@ -21,26 +21,26 @@ using fxword = uintptr_t;
 // tags address the current part. Results: 1 done, 0 refused.
 // Load: *size in = capacity, out = bytes delivered (at most the capacity); with a
 // null buffer *size becomes the stored size. 0 when there is no such record.
-FX_EXPORT int16_t FXCALL FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size,
-                                      uint32_t ver);
+FX_EXPORT int16_t FXCALL
+FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver);
 // Save stores exactly `size` bytes at the address, creating the record if needed.
-FX_EXPORT int16_t FXCALL FX_SaveEData(uint32_t tag, void* block, void* data, uint32_t size,
-                                      uint32_t ver);
+FX_EXPORT int16_t FXCALL
+FX_SaveEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver);
 // Create fills 0xFFFF words of the block with new numbers and writes them back;
 // it refuses an address that already holds a record.
-FX_EXPORT int16_t FXCALL FX_CreateEData(uint32_t tag, void* block, void* data, uint32_t size,
-                                        uint32_t ver);
+FX_EXPORT int16_t FXCALL
+FX_CreateEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver);
 FX_EXPORT int16_t FXCALL FX_DeleteEData(uint32_t tag, void* block, uint32_t ver);
 // Next/Previous move the block to the neighbouring record of the tag (words compared
 // unsigned, item first) and copy it into a given buffer; 0 past the end.
-FX_EXPORT int16_t FXCALL FX_NextEData(uint32_t tag, void* block, void* data, uint32_t size,
-                                      uint32_t ver);
-FX_EXPORT int16_t FXCALL FX_PreviousEData(uint32_t tag, void* block, void* data, uint32_t size,
-                                          uint32_t ver);
+FX_EXPORT int16_t FXCALL
+FX_NextEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver);
+FX_EXPORT int16_t FXCALL
+FX_PreviousEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver);
 
 // Messages, edits, dialogs, layers.
-FX_EXPORT int16_t FXCALL FX_AlertMessage(uint32_t a, uint16_t b, uint32_t c, const char* text,
-                                         uint32_t ver);
+FX_EXPORT int16_t FXCALL
+FX_AlertMessage(uint32_t a, uint16_t b, uint32_t c, const char* text, uint32_t ver);
 FX_EXPORT int32_t FXCALL FX_StartFinaleEdit(const char* undoText, uint32_t ver);
 FX_EXPORT int16_t FXCALL FX_EndFinaleEdit(uint32_t ver);
 FX_EXPORT void FXCALL FX_CancelFinaleEdit(uint32_t ver);
@@ -71,7 +71,9 @@ FX_EXPORT int32_t FXCALL FX_CountParts(uint32_t ver);
 // a region followed by two 32-bit words.
 // Writes the selection (all zero when nothing is selected) and the whole document;
 // nonzero only when there is a selection.
-FX_EXPORT int16_t FXCALL FX_GetCurERegions(uint32_t* scratch, void* selection, void* wholeDocument,
+FX_EXPORT int16_t FXCALL FX_GetCurERegions(uint32_t* scratch,
+                                           void* selection,
+                                           void* wholeDocument,
                                            uint32_t ver);
 FX_EXPORT void FXCALL FX_SetCurERegion(void* region, uint32_t ver);
 // Slot k of list n is entry k of the instrument list (simhost.h); 0 when there is none.
@@ -81,7 +83,9 @@ FX_EXPORT int16_t FXCALL FX_InstToSlot(int16_t staff, uint16_t instList, uint32_
 FX_EXPORT int32_t FXCALL FX_GetMeasureDuration(int16_t staff, int16_t measure, uint32_t ver);
 // A new token for a non-empty region (the music stays in place), 0 otherwise.
 FX_EXPORT uint32_t FXCALL FX_CopyCutMusic(void* record28, int16_t mode, uint32_t ver);
-FX_EXPORT uint8_t FXCALL FX_InsertMergeMusic(uint32_t token, void* record28, uint8_t mode,
+FX_EXPORT uint8_t FXCALL FX_InsertMergeMusic(uint32_t token,
+                                             void* record28,
+                                             uint8_t mode,
                                              uint32_t ver);
 FX_EXPORT uint8_t FXCALL FX_DisposeFinClipFileToken(uint32_t token, uint32_t ver);
 
@@ -98,8 +102,8 @@ FX_EXPORT int32_t FXCALL FX_RedrawMusic(void* region, uint32_t ver);
 FX_EXPORT int32_t FXCALL FX_ScrollTo(int16_t a, int16_t b, uint32_t ver);
 
 // Entry frames (the host has none to give).
-FX_EXPORT void* FXCALL FX_LoadTGF(uint16_t a, int16_t slot, int16_t measure, int16_t layer,
-                                  int16_t b, uint32_t ver);
+FX_EXPORT void* FXCALL
+FX_LoadTGF(uint16_t a, int16_t slot, int16_t measure, int16_t layer, int16_t b, uint32_t ver);
 FX_EXPORT int32_t FXCALL FX_FreeTGF(void* frame, uint32_t ver);
 FX_EXPORT int16_t FXCALL FX_SaveTGF(void* frame, uint32_t ver);
 FX_EXPORT int32_t FXCALL FX_GetTGFDuration(void* frame, uint32_t ver);

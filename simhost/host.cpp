@@ -9,44 +9,44 @@ namespace sim {
 Document::Document() { parts[0].name = "Score"; }
 
 RecordStore& Document::storeFor(uint32_t tag) {
-  return isPerPartTag(tag) ? parts[currentPart].layout : shared;
+    return isPerPartTag(tag) ? parts[currentPart].layout : shared;
 }
 
 Host::Host() { documents[1]; }
 
 Document& Host::doc() {
-  auto it = documents.find(currentDocument);
-  if (it != documents.end()) return it->second;
-  currentDocument = documents.empty() ? 1 : documents.begin()->first;
-  return documents[currentDocument];
+    auto it = documents.find(currentDocument);
+    if (it != documents.end()) return it->second;
+    currentDocument = documents.empty() ? 1 : documents.begin()->first;
+    return documents[currentDocument];
 }
 
 Host& host() {
-  static Host instance;
-  return instance;
+    static Host instance;
+    return instance;
 }
 
 bool enterCall(const char* fn, std::vector<int64_t> args, uint32_t ver, std::string text) {
-  Host& h = host();
-  h.trace.push_back(Call{fn, std::move(args), ver, h.doc().currentPart, std::move(text)});
-  auto it = h.faults.find(fn);
-  if (it == h.faults.end()) return false;
-  auto& pending = it->second;
-  for (int32_t& remaining : pending) --remaining;
-  const auto due = std::remove(pending.begin(), pending.end(), 0);
-  const bool fails = due != pending.end();
-  pending.erase(due, pending.end());
-  return fails;
+    Host& h = host();
+    h.trace.push_back(Call{fn, std::move(args), ver, h.doc().currentPart, std::move(text)});
+    auto it = h.faults.find(fn);
+    if (it == h.faults.end()) return false;
+    auto& pending = it->second;
+    for (int32_t& remaining : pending) --remaining;
+    const auto due = std::remove(pending.begin(), pending.end(), 0);
+    const bool fails = due != pending.end();
+    pending.erase(due, pending.end());
+    return fails;
 }
 
 Key blockKey(uint32_t tag, const void* block) {
-  return normalized(Key{tag, le::word(block, 0), le::word(block, 2), le::word(block, 4)});
+    return normalized(Key{tag, le::word(block, 0), le::word(block, 2), le::word(block, 4)});
 }
 
 void writeBlock(void* block, const Key& key) {
-  le::setWord(block, 0, key.w0);
-  le::setWord(block, 2, key.w1);
-  if (isDetailTag(key.tag)) le::setWord(block, 4, key.w2);
+    le::setWord(block, 0, key.w0);
+    le::setWord(block, 2, key.w1);
+    if (isDetailTag(key.tag)) le::setWord(block, 4, key.w2);
 }
 
-}  // namespace sim
+} // namespace sim

@@ -17,8 +17,8 @@ using Json = nlohmann::ordered_json;
 
 // What is wrong with a document, and where: a JSON pointer into it.
 struct FormatError {
-  std::string where;
-  std::string problem;
+    std::string where;
+    std::string problem;
 };
 
 // "SOMS" when the four characters are printable, else "0x4F025849".
@@ -28,13 +28,19 @@ uint32_t readTag(const Json& value, const std::string& at);
 // A whole number in [low, high]: a JSON integer or a "0x..." string.
 int64_t readNumber(const Json& value, const std::string& at, int64_t low, int64_t high);
 // The member `key` of an object read as a number; `fallback` when it is absent.
-int64_t readMember(const Json& object, const char* key, const std::string& at, int64_t low,
-                   int64_t high, int64_t fallback);
+int64_t readMember(const Json& object,
+                   const char* key,
+                   const std::string& at,
+                   int64_t low,
+                   int64_t high,
+                   int64_t fallback);
 // A member that must be there.
 const Json& requireMember(const Json& object, const char* key, const std::string& at);
 // Refuses an object with members other than the allowed ones (a misspelt name
 // would otherwise be dropped without a word).
-void allowOnly(const Json& object, const std::string& at, std::initializer_list<const char*> known,
+void allowOnly(const Json& object,
+               const std::string& at,
+               std::initializer_list<const char*> known,
                const Layout* layout = nullptr);
 const Json& requireArray(const Json& object, const char* key, const std::string& at);
 
@@ -51,4 +57,4 @@ bool writeFields(Json& entry, const Layout& layout, const Bytes& bytes);
 // The record from an entry written that way; absent fields and bytes are zero.
 Bytes readFields(const Json& entry, const std::string& at, const Layout& layout);
 
-}  // namespace sim
+} // namespace sim

@@ -11,28 +11,28 @@
 namespace sim {
 
 enum class FieldKind {
-  Int16,  // signed 16-bit number; shown = stored - bias
-  Int32,  // signed 32-bit number
-  Flags,  // 16-bit word shown as a hex string, only the bits of `mask`
-  Bits,   // the bits of `mask` of a 16-bit word, shown as a number
-  Text,   // 24-byte text ending at the first zero byte
-  Font,   // three 16-bit words: font number, size, effects
+    Int16, // signed 16-bit number; shown = stored - bias
+    Int32, // signed 32-bit number
+    Flags, // 16-bit word shown as a hex string, only the bits of `mask`
+    Bits,  // the bits of `mask` of a 16-bit word, shown as a number
+    Text,  // 24-byte text ending at the first zero byte
+    Font,  // three 16-bit words: font number, size, effects
 };
 
 struct Field {
-  const char* name;
-  uint32_t offset;
-  FieldKind kind;
-  uint16_t mask = 0xFFFF;
-  int16_t bias = 0;
+    const char* name;
+    uint32_t offset;
+    FieldKind kind;
+    uint16_t mask = 0xFFFF;
+    int16_t bias = 0;
 };
 
 // Bytes the field occupies in the record.
 uint32_t fieldWidth(FieldKind kind);
 
 struct Layout {
-  uint32_t size;
-  std::vector<Field> fields;
+    uint32_t size;
+    std::vector<Field> fields;
 };
 
 // By record: measure, staff, staff system, system staff, freeze record,
@@ -47,4 +47,4 @@ extern const Layout kPageLayout;
 extern const Layout kNumberRegionLayout;
 extern const Layout kLegacyNumberRegionLayout;
 
-}  // namespace sim
+} // namespace sim

@@ -8,7 +8,7 @@
 
 namespace sim {
 
-constexpr int32_t kToMeasureEnd = 0x7FFFFFFF;  // an end position: the whole last measure
+constexpr int32_t kToMeasureEnd = 0x7FFFFFFF; // an end position: the whole last measure
 
 Region readRegion(const void* record);
 void writeRegion(void* record, const Region& region);
@@ -20,4 +20,4 @@ std::vector<int64_t> regionArgs(const Region& region);
 std::vector<int16_t> staffList(Document& doc, uint16_t list);
 Region wholeDocumentOf(Document& doc);
 
-}  // namespace sim
+} // namespace sim

@@ -42,8 +42,8 @@ SIM_API void setDocumentPath(const std::string& path);
 // Item records use w0 = item, w1 = incidence and keep w2 at 0; detail records
 // ('dtME') use w0 = first item, w1 = second item, w2 = incidence.
 struct Key {
-  uint32_t tag;
-  uint16_t w0, w1, w2;
+    uint32_t tag;
+    uint16_t w0, w1, w2;
 };
 SIM_API bool operator==(const Key& a, const Key& b);
 
@@ -58,8 +58,8 @@ SIM_API bool isPerPartTag(uint32_t tag);
 SIM_API void put(uint32_t tag, uint16_t w0, uint16_t w1, std::vector<uint8_t> bytes);
 SIM_API void put(uint32_t tag, uint16_t w0, uint16_t w1, uint16_t w2, std::vector<uint8_t> bytes);
 // The bytes at the key in the current part's view, or nothing.
-SIM_API std::optional<std::vector<uint8_t>> get(uint32_t tag, uint16_t w0, uint16_t w1,
-                                                uint16_t w2 = 0);
+SIM_API std::optional<std::vector<uint8_t>>
+get(uint32_t tag, uint16_t w0, uint16_t w1, uint16_t w2 = 0);
 // Removes the record; false when there was none.
 SIM_API bool erase(uint32_t tag, uint16_t w0, uint16_t w1, uint16_t w2 = 0);
 // Every record of the tag in the current part's view, in the order FX_NextEData walks
@@ -85,10 +85,10 @@ SIM_API int32_t layoutRequests(int16_t part);
 // The host's region record (20 bytes), field by field. A region whose start and
 // end measures are both 0 is empty.
 struct Region {
-  int16_t startList = 0, startSlot = 0, startMeasure = 0;
-  int32_t startPos = 0;
-  int16_t endList = 0, endSlot = 0, endMeasure = 0;
-  int32_t endPos = 0;
+    int16_t startList = 0, startSlot = 0, startMeasure = 0;
+    int32_t startPos = 0;
+    int16_t endList = 0, endSlot = 0, endMeasure = 0;
+    int32_t endPos = 0;
 };
 SIM_API bool operator==(const Region& a, const Region& b);
 
@@ -128,8 +128,8 @@ SIM_API int32_t liveClipTokens();
 // file, the place (line and column, or a JSON pointer such as /measures/3/barline)
 // and the problem: "song.json: /measures/3/barline: 9 is out of range (0 to 15)".
 struct FileResult {
-  bool ok = true;
-  std::string error;
+    bool ok = true;
+    std::string error;
 };
 
 // Replaces the current document's records, parts, fonts, selection and measure
@@ -151,11 +151,11 @@ SIM_API std::string documentText();
 // string argument (alert text, undo text, font name), "" when there is none.
 // part is the current part when the call arrived.
 struct Call {
-  std::string fn;
-  std::vector<int64_t> args;
-  uint32_t version;
-  int16_t part;
-  std::string text;
+    std::string fn;
+    std::vector<int64_t> args;
+    uint32_t version;
+    int16_t part;
+    std::string text;
 };
 SIM_API const std::vector<Call>& trace();
 SIM_API void clearTrace();
@@ -186,4 +186,4 @@ SIM_API void scriptNextPartIDs(std::vector<int16_t> answers, bool forever);
 SIM_API void stallNextEData(uint32_t tag);
 SIM_API void clearHooks();
 
-}  // namespace sim
+} // namespace sim

@@ -25,7 +25,9 @@ protected:
         plugin = nullptr;
     }
 
-    void SetUp() override { ASSERT_TRUE(plugin->loaded()) << KX_PLUGIN_PATH << ": " << plugin->error(); }
+    void SetUp() override {
+        ASSERT_TRUE(plugin->loaded()) << KX_PLUGIN_PATH << ": " << plugin->error();
+    }
 
     template <typename Function>
     static Function entry(const char* name) {
@@ -98,10 +100,21 @@ TEST_F(PluginAbi, EnumerateFillsTheItemRecord) {
         const char* description;
         const char* shortName;
     } cases[] = {
-        {0, "KX Start Rar Aveda", "Starts a new piece at beginning of the selection.", "Start Rar Aveda"},
-        {-1, "KX Start Rar Aveda", "Starts a new piece at beginning of the selection.", "Start Rar Aveda"},
-        {-32768, "KX Start Rar Aveda", "Starts a new piece at beginning of the selection.", "Start Rar Aveda"},
-        {1, "Fix Indent (KX Start Rar Aveda)", "Fixes indentation within the selected measure span.",
+        {0,
+         "KX Start Rar Aveda",
+         "Starts a new piece at beginning of the selection.",
+         "Start Rar Aveda"},
+        {-1,
+         "KX Start Rar Aveda",
+         "Starts a new piece at beginning of the selection.",
+         "Start Rar Aveda"},
+        {-32768,
+         "KX Start Rar Aveda",
+         "Starts a new piece at beginning of the selection.",
+         "Start Rar Aveda"},
+        {1,
+         "Fix Indent (KX Start Rar Aveda)",
+         "Fixes indentation within the selected measure span.",
          "Fix Indent"},
     };
     for (const auto& c : cases) {
@@ -109,9 +122,12 @@ TEST_F(PluginAbi, EnumerateFillsTheItemRecord) {
         // Room past the record shows that nothing is written beyond it.
         std::vector<uint8_t> record(kItemRecordSize + 32, kUntouched);
         EXPECT_EQ(enumerate(0, c.index, record.data()), 1);
-        EXPECT_EQ(bytesAt(record, kxhost::kItemFullNameAt, kxhost::kItemTextSize), field(c.fullName));
-        EXPECT_EQ(bytesAt(record, kxhost::kItemDescriptionAt, kxhost::kItemTextSize), field(c.description));
-        EXPECT_EQ(bytesAt(record, kxhost::kItemShortNameAt, kxhost::kItemTextSize), field(c.shortName));
+        EXPECT_EQ(bytesAt(record, kxhost::kItemFullNameAt, kxhost::kItemTextSize),
+                  field(c.fullName));
+        EXPECT_EQ(bytesAt(record, kxhost::kItemDescriptionAt, kxhost::kItemTextSize),
+                  field(c.description));
+        EXPECT_EQ(bytesAt(record, kxhost::kItemShortNameAt, kxhost::kItemTextSize),
+                  field(c.shortName));
         // Two little-endian words: 1 at 192, 0 at 194.
         EXPECT_EQ(bytesAt(record, kxhost::kItemWord1At, 4), (std::vector<uint8_t>{1, 0, 0, 0}));
         EXPECT_EQ(bytesAt(record, kItemRecordSize, 32), std::vector<uint8_t>(32, kUntouched));
@@ -158,4 +174,4 @@ TEST_F(PluginAbi, MenuIsAlwaysAvailableAndTerminateChangesNothing) {
     EXPECT_EQ(enumerate(0, 1, record.data()), 1);
 }
 
-}  // namespace
+} // namespace

@@ -8,9 +8,7 @@ bool ByteReader::has(size_t offset, size_t count) {
     return true;
 }
 
-uint8_t ByteReader::u8(size_t offset) {
-    return has(offset, 1) ? bytes_[offset] : 0;
-}
+uint8_t ByteReader::u8(size_t offset) { return has(offset, 1) ? bytes_[offset] : 0; }
 
 uint16_t ByteReader::u16(size_t offset) {
     if (!has(offset, 2)) {

@@ -22,7 +22,8 @@ TEST(NativePlugin, MakesOnlyTheSixEntryPointsVisible) {
         visible.insert(symbol.name);
         EXPECT_TRUE(symbol.isFunction) << symbol.name;
     }
-    EXPECT_EQ(visible, std::set<std::string>(std::begin(kEntryPointNames), std::end(kEntryPointNames)));
+    EXPECT_EQ(visible,
+              std::set<std::string>(std::begin(kEntryPointNames), std::end(kEntryPointNames)));
 }
 
-}  // namespace
+} // namespace

@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr uint32_t kDynamicSymbols = 11;  // SHT_DYNSYM
+constexpr uint32_t kDynamicSymbols = 11; // SHT_DYNSYM
 constexpr size_t kSectionHeaderSize = 64;
 constexpr size_t kSymbolSize = 24;
 
-}  // namespace
+} // namespace
 
 bool ReadElfImage(const std::vector<uint8_t>& bytes, ElfImage& image, std::string& error) {
     ByteReader in(bytes);
@@ -37,7 +37,8 @@ bool ReadElfImage(const std::vector<uint8_t>& bytes, ElfImage& image, std::strin
         const uint32_t stringSection = in.u32(section + 40);
         const uint64_t strings = in.u64(sectionTable + kSectionHeaderSize * stringSection + 24);
         // Entry 0 is the reserved null symbol.
-        for (uint64_t at = symbols + kSymbolSize; at + kSymbolSize <= symbols + size && !in.failed();
+        for (uint64_t at = symbols + kSymbolSize;
+             at + kSymbolSize <= symbols + size && !in.failed();
              at += kSymbolSize) {
             const uint8_t info = in.u8(at + 4);
             const uint8_t binding = info >> 4;
@@ -45,7 +46,8 @@ bool ReadElfImage(const std::vector<uint8_t>& bytes, ElfImage& image, std::strin
             const uint8_t visibility = in.u8(at + 5) & 0x3;
             const uint16_t sectionIndex = in.u16(at + 6);
             const bool defined = sectionIndex != 0;
-            const bool global = binding == 1 || binding == 2 || binding == 10;  // global, weak, unique
+            const bool global =
+                binding == 1 || binding == 2 || binding == 10; // global, weak, unique
             const bool seen = visibility == 0 || visibility == 3;
             if (defined && global && seen) {
                 image.visibleDefinitions.push_back({in.text(strings + in.u32(at)), kind == 2});

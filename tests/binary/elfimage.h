@@ -12,8 +12,8 @@ struct ElfSymbol {
 };
 
 struct ElfImage {
-    uint16_t type = 0;     // ET_DYN (3) for a shared object
-    uint16_t machine = 0;  // EM_X86_64 (62)
+    uint16_t type = 0;    // ET_DYN (3) for a shared object
+    uint16_t machine = 0; // EM_X86_64 (62)
     // Dynamic symbols this object defines and lets other modules see:
     // global or weak binding, default or protected visibility.
     std::vector<ElfSymbol> visibleDefinitions;

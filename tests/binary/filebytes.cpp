@@ -8,5 +8,6 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     if (!file) {
         return {};
     }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file),
+                                std::istreambuf_iterator<char>());
 }

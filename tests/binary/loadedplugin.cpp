@@ -26,7 +26,8 @@ void* LoadedPlugin::byName(const char* name) const {
 }
 
 void* LoadedPlugin::byOrdinal(uint16_t ordinal) const {
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module_), MAKEINTRESOURCEA(ordinal)));
+    return reinterpret_cast<void*>(
+        GetProcAddress(static_cast<HMODULE>(module_), MAKEINTRESOURCEA(ordinal)));
 }
 
 #else
@@ -44,8 +45,6 @@ LoadedPlugin::~LoadedPlugin() {
     }
 }
 
-void* LoadedPlugin::byName(const char* name) const {
-    return dlsym(module_, name);
-}
+void* LoadedPlugin::byName(const char* name) const { return dlsym(module_, name); }
 
 #endif

@@ -13,7 +13,7 @@ public:
     LoadedPlugin& operator=(const LoadedPlugin&) = delete;
 
     bool loaded() const { return module_ != nullptr; }
-    const std::string& error() const { return error_; }  // why loading failed
+    const std::string& error() const { return error_; } // why loading failed
 
     // The export's address, null when there is none.
     void* byName(const char* name) const;

@@ -15,7 +15,8 @@ class WindowsPlugin : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::vector<uint8_t> bytes = ReadFileBytes(KX_PLUGIN_FXT);
-        ASSERT_FALSE(bytes.empty()) << "cannot read " << KX_PLUGIN_FXT << " (build the win32 preset)";
+        ASSERT_FALSE(bytes.empty())
+            << "cannot read " << KX_PLUGIN_FXT << " (build the win32 preset)";
         std::string error;
         ASSERT_TRUE(ReadPeImage(bytes, image, error)) << KX_PLUGIN_FXT << ": " << error;
     }
@@ -46,12 +47,18 @@ TEST_F(WindowsPlugin, ExportsExactlyTheSixEntryPointsAtOrdinalsOneToSix) {
 }
 
 TEST_F(WindowsPlugin, ImportsSystemDllsOnly) {
-    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "msvcrt.dll", "advapi32.dll",
-                                          "ntdll.dll",    "gdi32.dll",  "shell32.dll"};
+    const std::set<std::string> system = {"kernel32.dll",
+                                          "user32.dll",
+                                          "msvcrt.dll",
+                                          "advapi32.dll",
+                                          "ntdll.dll",
+                                          "gdi32.dll",
+                                          "shell32.dll"};
     ASSERT_FALSE(image.importedModules.empty());
     for (std::string name : image.importedModules) {
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
+            return static_cast<char>(std::tolower(c));
+        });
         EXPECT_EQ(system.count(name), 1u) << "imports " << name;
     }
 }
@@ -76,4 +83,4 @@ TEST_F(WindowsPlugin, VersionResourceNamesTheProductAndVersion) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -11,9 +11,7 @@ constexpr uint32_t kRelocationDirectory = 5;
 constexpr uint32_t kVersionResourceType = 16;
 constexpr uint32_t kFixedFileInfoSignature = 0xFEEF04BD;
 
-size_t align4(size_t offset) {
-    return (offset + 3) & ~size_t(3);
-}
+size_t align4(size_t offset) { return (offset + 3) & ~size_t(3); }
 
 struct Section {
     uint32_t virtualAddress;
@@ -51,7 +49,7 @@ private:
         size_t value;
         size_t valueBytes;
         size_t childrenStart;
-        size_t end;  // the start again for a block that cannot be read
+        size_t end; // the start again for a block that cannot be read
     };
     Block block(size_t start, size_t limit);
     std::vector<Block> children(const Block& parent);
@@ -65,7 +63,8 @@ private:
 
 size_t Parser::fileOffset(uint32_t rva) {
     for (const Section& section : sections_) {
-        const uint32_t span = section.virtualSize > section.rawSize ? section.virtualSize : section.rawSize;
+        const uint32_t span =
+            section.virtualSize > section.rawSize ? section.virtualSize : section.rawSize;
         if (rva >= section.virtualAddress && rva - section.virtualAddress < span) {
             return section.rawOffset + (rva - section.virtualAddress);
         }
@@ -106,7 +105,8 @@ bool Parser::parse(PeImage& image, std::string& error) {
     const size_t sectionTable = optional + optionalSize;
     for (uint16_t i = 0; i < sectionCount; ++i) {
         const size_t at = sectionTable + 40 * i;
-        sections_.push_back({in_.u32(at + 12), in_.u32(at + 8), in_.u32(at + 20), in_.u32(at + 16)});
+        sections_.push_back(
+            {in_.u32(at + 12), in_.u32(at + 8), in_.u32(at + 20), in_.u32(at + 16)});
     }
 
     image.relocationsSize = directories_[kRelocationDirectory].size;
@@ -114,7 +114,8 @@ bool Parser::parse(PeImage& image, std::string& error) {
     readImports(image);
     readVersion(image);
     if (in_.failed() || unmapped_) {
-        error = in_.failed() ? "a table runs past the end of the file" : "a table points outside every section";
+        error = in_.failed() ? "a table runs past the end of the file"
+                             : "a table points outside every section";
         return false;
     }
     return true;
@@ -135,7 +136,8 @@ void Parser::readExports(PeImage& image) {
     const size_t ordinals = fileOffset(in_.u32(table + 36));
     for (uint32_t i = 0; i < nameCount && !in_.failed(); ++i) {
         const uint16_t index = in_.u16(ordinals + 2 * i);
-        image.exports.push_back({in_.text(fileOffset(in_.u32(names + 4 * i))), base + index,
+        image.exports.push_back({in_.text(fileOffset(in_.u32(names + 4 * i))),
+                                 base + index,
                                  in_.u32(functions + 4 * index)});
     }
 }
@@ -227,7 +229,8 @@ std::vector<Parser::Block> Parser::children(const Block& parent) {
 // child whose string tables hold one block per named text.
 bool Parser::readVersionInfo(size_t start, size_t end, PeVersionInfo& version) {
     const Block root = block(start, end);
-    if (root.key != "VS_VERSION_INFO" || root.valueBytes < 52 || in_.u32(root.value) != kFixedFileInfoSignature) {
+    if (root.key != "VS_VERSION_INFO" || root.valueBytes < 52 ||
+        in_.u32(root.value) != kFixedFileInfoSignature) {
         return false;
     }
     version.fileVersionMS = in_.u32(root.value + 8);
@@ -241,15 +244,16 @@ bool Parser::readVersionInfo(size_t start, size_t end, PeVersionInfo& version) {
         for (const Block& table : children(info)) {
             for (const Block& text : children(table)) {
                 size_t ignored = 0;
-                version.strings.emplace(text.key, text.valueBytes == 0 ? std::string()
-                                                                       : in_.wideText(text.value, &ignored));
+                version.strings.emplace(text.key,
+                                        text.valueBytes == 0 ? std::string()
+                                                             : in_.wideText(text.value, &ignored));
             }
         }
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ReadPeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string& error) {
     return Parser(bytes).parse(image, error);

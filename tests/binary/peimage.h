@@ -29,8 +29,8 @@ struct PeImage {
     uint16_t dllCharacteristics = 0;
     uint32_t relocationsSize = 0;
     std::string exportModuleName;
-    uint32_t exportedFunctionCount = 0;  // every address in the export table, named or not
-    std::vector<PeExport> exports;       // the named ones, in table order
+    uint32_t exportedFunctionCount = 0; // every address in the export table, named or not
+    std::vector<PeExport> exports;      // the named ones, in table order
     std::vector<std::string> importedModules;
     bool hasVersionInfo = false;
     PeVersionInfo version;

@@ -3,6 +3,10 @@
 #pragma once
 
 constexpr const char* kEntryPointNames[] = {
-    "FinaleExtensionEnumerate", "FinaleExtensionGetMenuStatus", "FinaleExtensionInit",
-    "FinaleExtensionInvoke",    "FinaleExtensionTerminate",     "FinaleExtensionVersion",
+    "FinaleExtensionEnumerate",
+    "FinaleExtensionGetMenuStatus",
+    "FinaleExtensionInit",
+    "FinaleExtensionInvoke",
+    "FinaleExtensionTerminate",
+    "FinaleExtensionVersion",
 };

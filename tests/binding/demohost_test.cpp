@@ -34,4 +34,4 @@ TEST_F(DemoHost, CallsReachTheDemoHost) {
     EXPECT_EQ(moduleLookups("FINALE.EXE"), 1);
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,7 @@ namespace {
 // The frame (EXTGF2005a) as far as the binding touches it.
 const size_t kEntriesAddressAt = 14;
 const size_t kEntryCountAt = 18;
-const size_t kFirstEntryAt = 64;  // where this suite puts the entries
+const size_t kFirstEntryAt = 64; // where this suite puts the entries
 const size_t kEntrySize = 146;
 const size_t kEntryFlagsAt = 8;
 const size_t kNoteCountAt = 14;
@@ -100,21 +100,30 @@ std::vector<int64_t> withFrame(void* frame, std::vector<int64_t> rest) {
 }
 
 const FrameFunction frameFunctions[] = {
-    {"FX_SaveTGF", probe::Probe<&FX_SaveTGF>::address(), &probe::Probe<&FX_SaveTGF>::onCall,
+    {"FX_SaveTGF",
+     probe::Probe<&FX_SaveTGF>::address(),
+     &probe::Probe<&FX_SaveTGF>::onCall,
      [](void* frame) { return int64_t(FX_SaveTGF(frame, 0x0F000200)); },
      [](void* frame) { return withFrame(frame, {0x0F000200}); },
      probe::Probe<&FX_SaveTGF>::answered()},
-    {"FX_InsertEXENTRY", probe::Probe<&FX_InsertEXENTRY>::address(),
+    {"FX_InsertEXENTRY",
+     probe::Probe<&FX_InsertEXENTRY>::address(),
      &probe::Probe<&FX_InsertEXENTRY>::onCall,
      [](void* frame) { return int64_t(FX_InsertEXENTRY(frame, -7, 9, 0x0B000000)); },
-     [](void* frame) { return withFrame(frame, {-7, 9, 0x0B000000}); },
+     [](void* frame) {
+         return withFrame(frame, {-7, 9, 0x0B000000});
+     },
      probe::Probe<&FX_InsertEXENTRY>::answered()},
-    {"FX_DeleteEXENTRY", probe::Probe<&FX_DeleteEXENTRY>::address(),
+    {"FX_DeleteEXENTRY",
+     probe::Probe<&FX_DeleteEXENTRY>::address(),
      &probe::Probe<&FX_DeleteEXENTRY>::onCall,
      [](void* frame) { return int64_t(FX_DeleteEXENTRY(frame, 3, -2, 0)); },
-     [](void* frame) { return withFrame(frame, {3, -2, 0}); },
+     [](void* frame) {
+         return withFrame(frame, {3, -2, 0});
+     },
      probe::Probe<&FX_DeleteEXENTRY>::answered()},
-    {"FX_ReduceEntries", probe::Probe<&FX_ReduceEntries>::address(),
+    {"FX_ReduceEntries",
+     probe::Probe<&FX_ReduceEntries>::address(),
      &probe::Probe<&FX_ReduceEntries>::onCall,
      [](void* frame) { return int64_t(FX_ReduceEntries(frame, 0xFFFFFFFF)); },
      [](void* frame) { return withFrame(frame, {0xFFFFFFFF}); },
@@ -174,7 +183,7 @@ TEST_F(EntryFrames, EveryNoteGetsANumberOfItsOwn) {
         {{3, 3}, {4, 3}},
         {{2, 0, 2}, {3, 4, 2}},
         {{5, -3, 0}, {5, -3, 6}},
-        {{-4, -4}, {1, -4}},  // the highest number starts from 0
+        {{-4, -4}, {1, -4}}, // the highest number starts from 0
         {{7}, {7}},
         {{0}, {1}},
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
@@ -296,4 +305,4 @@ TEST_F(EntryFrames, EntriesClaimingMoreThanTwelveNotesAreLeftAlone) {
     }
 }
 
-}  // namespace
+} // namespace

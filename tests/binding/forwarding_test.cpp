@@ -142,8 +142,8 @@ const ForwardRow forwardRows[] = {
     forwards<&FX_GetWindowInfoList, S(W, S, V)>("FX_GetWindowInfoList"),
     forwards<&FX_SetCurrentWindow, S(W, V)>("FX_SetCurrentWindow"),
     forwards<&FX_QueryK2Slot, S(W, W, W, W, W, W, V)>("FX_QueryK2Slot"),
-    forwards<&FX_QueryAriaSlot,
-             S(W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, V)>("FX_QueryAriaSlot"),
+    forwards<&FX_QueryAriaSlot, S(W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, W, V)>(
+        "FX_QueryAriaSlot"),
     forwards<&FX_AutoRehearsalInsert, S(S, S, S, W, S, V)>("FX_AutoRehearsalInsert"),
     forwards<&FX_GetPercMapRefData, S(U, W, W, S, V)>("FX_GetPercMapRefData"),
     forwards<&FX_GetEntryMetrics2009a, S(S, S, W, W, W, S, V)>("FX_GetEntryMetrics2009a"),
@@ -202,4 +202,4 @@ TEST(Forwarding, EachForwarderReachesItsOwnExportWithItsArgumentsInOrder) {
     }
 }
 
-}  // namespace
+} // namespace

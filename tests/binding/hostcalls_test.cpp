@@ -205,7 +205,7 @@ TEST_F(HostCalls, GetDlgCntlUsesTheHostOnlyAbove0x0B01FFFF) {
         sim::clearTrace();
         const fxword control = FX_GetDlgCntl(dialog, 12, c.version);
         if (c.host) {
-            EXPECT_EQ(control, 0u);  // the host has no dialogs
+            EXPECT_EQ(control, 0u); // the host has no dialogs
             ASSERT_EQ(sim::countCalls("FX_GetDlgCntl"), 1);
             EXPECT_EQ(sim::trace()[0].args, (std::vector<int64_t>{int64_t(dialog), 12}));
             EXPECT_EQ(sim::trace()[0].version, c.version);
@@ -271,4 +271,4 @@ TEST_F(HostCalls, AnalyzeChordNeverPassesAVersionBelow0x0B000000) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -31,7 +31,7 @@ int32_t countOf(const std::map<std::string, int32_t>& counts, const std::string&
     return it == counts.end() ? 0 : it->second;
 }
 
-}  // namespace
+} // namespace
 
 // The linker's --wrap turns every call of the platform functions into a
 // call of these, and hands the originals over under the __real_ names.

@@ -115,4 +115,4 @@ private:
     }
 };
 
-}  // namespace probe
+} // namespace probe

@@ -40,11 +40,15 @@ TEST_F(NoHost, BindingFunctionsGiveTheirMissingResults) {
     }
     EXPECT_TRUE(sim::trace().empty());
     EXPECT_EQ(sim::currentPart(), 0);
-    for (const char* name : {"FX_GetNextPartID", "FX_GetCurrentPartID", "FX_GetMaxLayers",
-                             "FX_GetPartName", "FX_LoadEData", "FX_SetCurrentPartID"}) {
+    for (const char* name : {"FX_GetNextPartID",
+                             "FX_GetCurrentPartID",
+                             "FX_GetMaxLayers",
+                             "FX_GetPartName",
+                             "FX_LoadEData",
+                             "FX_SetCurrentPartID"}) {
         EXPECT_EQ(exportLookups(name), 1) << name;
     }
     EXPECT_EQ(moduleLookups("FINALE.EXE"), 1);
 }
 
-}  // namespace
+} // namespace

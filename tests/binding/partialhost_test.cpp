@@ -19,10 +19,10 @@ TEST(PartialHost, EndAfterAStartWithoutExportGoesToTheHost) {
     FinaleEditDepth = 0;
     EXPECT_EQ(FX_StartFinaleEdit("Split", FRAMEWORK_VERSION), 0);
     EXPECT_EQ(FinaleEditDepth, 1);
-    EXPECT_EQ(FX_EndFinaleEdit(FRAMEWORK_VERSION), 0);  // the host has nothing open
+    EXPECT_EQ(FX_EndFinaleEdit(FRAMEWORK_VERSION), 0); // the host has nothing open
     EXPECT_EQ(FinaleEditDepth, 0);
     EXPECT_EQ(sim::countCalls("FX_EndFinaleEdit"), 1);
     EXPECT_EQ(sim::trace().size(), 1u);
 }
 
-}  // namespace
+} // namespace

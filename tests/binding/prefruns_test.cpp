@@ -14,23 +14,32 @@ const uint32_t rawMM = 0x6F743235;
 
 struct RunCase {
     uint32_t tag;
-    uint16_t low;   // item numbers served; 0 to 0xFFFF for any
+    uint16_t low; // item numbers served; 0 to 0xFFFF for any
     uint16_t high;
     uint32_t rawTag;
     int16_t count;
-    bool perItem;   // first incidence item - 1, else 0
+    bool perItem; // first incidence item - 1, else 0
 };
 
 const RunCase runCases[] = {
-    {0x70665046, 1, 1, 0x6F743737, 4, false},      {0x70664764, 0, 0xFFFF, 0x6F743830, 1, false},
-    {0x70664747, 0, 0xFFFF, 0x6F743838, 11, false}, {0x70664762, 1, 4, 0x6F743938, 1, true},
-    {0x70664744, 0, 0xFFFF, 0x6F743739, 1, false},  {0x70664773, 1, 1, 0x6F743931, 1, false},
-    {0x70664D4D, 0, 0xFFFF, 0x6F743235, 2, false},  {0x70664E44, 0, 0xFFFF, 0x6F743034, 1, false},
-    {0x70664E64, 0, 0xFFFF, 0x6F743636, 1, false},  {0x70665443, 0, 0xFFFF, 0x6F743836, 5, false},
-    {0x7066534E, 1, 128, 0x6F743430, 1, true},      {0x70665350, 0, 0xFFFF, 0x6F743934, 3, false},
-    {0x7066536C, 1, 15, 0x6F743236, 1, true},       {0x70665458, 0, 0xFFFF, 0x6F743738, 8, false},
-    {0x70665470, 0, 0xFFFF, 0x6F743835, 4, false},  {0x70665473, 1, 9, 0x6F743930, 1, true},
-    {0x70665343, 0, 0xFFFF, 0x6F743532, 2, false},  {0x70665449, 0, 0xFFFF, 0x6F743834, 4, false},
+    {0x70665046, 1, 1, 0x6F743737, 4, false},
+    {0x70664764, 0, 0xFFFF, 0x6F743830, 1, false},
+    {0x70664747, 0, 0xFFFF, 0x6F743838, 11, false},
+    {0x70664762, 1, 4, 0x6F743938, 1, true},
+    {0x70664744, 0, 0xFFFF, 0x6F743739, 1, false},
+    {0x70664773, 1, 1, 0x6F743931, 1, false},
+    {0x70664D4D, 0, 0xFFFF, 0x6F743235, 2, false},
+    {0x70664E44, 0, 0xFFFF, 0x6F743034, 1, false},
+    {0x70664E64, 0, 0xFFFF, 0x6F743636, 1, false},
+    {0x70665443, 0, 0xFFFF, 0x6F743836, 5, false},
+    {0x7066534E, 1, 128, 0x6F743430, 1, true},
+    {0x70665350, 0, 0xFFFF, 0x6F743934, 3, false},
+    {0x7066536C, 1, 15, 0x6F743236, 1, true},
+    {0x70665458, 0, 0xFFFF, 0x6F743738, 8, false},
+    {0x70665470, 0, 0xFFFF, 0x6F743835, 4, false},
+    {0x70665473, 1, 9, 0x6F743930, 1, true},
+    {0x70665343, 0, 0xFFFF, 0x6F743532, 2, false},
+    {0x70665449, 0, 0xFFFF, 0x6F743834, 4, false},
 };
 
 std::vector<uint8_t> record(uint8_t seed) {
@@ -202,4 +211,4 @@ TEST_F(RecordRuns, SaveWritesEverySliceAsItsRawRecord) {
     EXPECT_TRUE(sim::trace().empty());
 }
 
-}  // namespace
+} // namespace

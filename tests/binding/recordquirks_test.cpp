@@ -163,14 +163,16 @@ TEST_F(RecordQuirks, OversizedSizesFromTheHostAreNotTrusted) {
 TEST_F(RecordQuirks, PreferenceSavesBefore0x08000000GoToTheHostUnmapped) {
     const std::vector<uint8_t> prefs = counting(24, 1);
     kit::Block block = kit::itemBlock(1);
-    EXPECT_EQ(FX_SaveEData(tagMMPrefs, block.data(), const_cast<uint8_t*>(prefs.data()), 24,
-                           0x07FFFFFF), 1);
+    EXPECT_EQ(
+        FX_SaveEData(tagMMPrefs, block.data(), const_cast<uint8_t*>(prefs.data()), 24, 0x07FFFFFF),
+        1);
     EXPECT_EQ(kit::recordCalls("FX_SaveEData", tagMMPrefs, 1, 0).size(), 1u);
     EXPECT_EQ(sim::trace().size(), 1u);
 
     sim::reset();
-    EXPECT_EQ(FX_SaveEData(tagMMPrefs, block.data(), const_cast<uint8_t*>(prefs.data()), 24,
-                           0x08000000), 1);
+    EXPECT_EQ(
+        FX_SaveEData(tagMMPrefs, block.data(), const_cast<uint8_t*>(prefs.data()), 24, 0x08000000),
+        1);
     EXPECT_TRUE(kit::recordCalls("FX_SaveEData", tagMMPrefs, 1, 0).empty());
     EXPECT_EQ(sim::get(tagMMRaw, 0xFFFE, 0), counting(12, 1));
     EXPECT_EQ(sim::get(tagMMRaw, 0xFFFE, 1), counting(12, 13));
@@ -189,4 +191,4 @@ TEST_F(RecordQuirks, PreferenceLoadsAreMappedWhateverTheVersion) {
     }
 }
 
-}  // namespace
+} // namespace

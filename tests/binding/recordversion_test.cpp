@@ -94,9 +94,9 @@ const RecordFunction recordFunctions[] = {
 TEST(RecordVersion, EveryRecordFunctionFitsTheVersionToTheSize) {
     for (const RecordFunction& function : recordFunctions) {
         for (const VersionCase& c : versionCases) {
-            SCOPED_TRACE(testing::Message() << function.name << " tag " << std::hex << c.tag
-                                            << " size " << std::dec << c.size << " version "
-                                            << std::hex << c.given);
+            SCOPED_TRACE(testing::Message()
+                         << function.name << " tag " << std::hex << c.tag << " size " << std::dec
+                         << c.size << " version " << std::hex << c.given);
             sim::reset();
             kit::Block block = kit::itemBlock(1);
             uint8_t data[128] = {};
@@ -122,8 +122,8 @@ TEST(RecordVersion, EveryRecordFunctionFitsTheVersionToTheSize) {
 }
 
 TEST(RecordVersion, LoadWithCapacityZeroKeepsTheVersion) {
-    const uint32_t tags[] = {0x534F4D53, 0x534F5353, 0x4F025353, 0x534F4953,
-                             0x534F5458, 0x6F74444F, 0x53444746};
+    const uint32_t tags[] = {
+        0x534F4D53, 0x534F5353, 0x4F025353, 0x534F4953, 0x534F5458, 0x6F74444F, 0x53444746};
     for (uint32_t tag : tags) {
         SCOPED_TRACE(tag);
         sim::reset();
@@ -166,4 +166,4 @@ TEST(RecordVersion, ResultsAndRecordsPassThrough) {
     EXPECT_EQ(FX_LoadEData(0x534F4D53, missing.data(), loaded, &size, FRAMEWORK_VERSION), 0);
 }
 
-}  // namespace
+} // namespace

@@ -45,13 +45,13 @@ TEST_F(RefusedLoads, BytesWrittenIntoTheClearedRecordCountAsALoad) {
     } cases[] = {
         {0x4F044958, 48, 0, 1},
         {0x4F044958, 48, 47, 1},
-        {0x4F044958, 60, 48, 0},  // past the 48 bytes that count
+        {0x4F044958, 60, 48, 0}, // past the 48 bytes that count
         {0x4F044958, 48, -1, 0},
         {0x4F096649, 108, 107, 1},
         {0x4F096649, 120, 108, 0},
         {0x4F096649, 108, -1, 0},
-        {0x534F4D53, 26, 0, 0},   // any other tag: the host's answer
-        {0x534F5344, 66, 5, 0},   // no stand-in either: the host refuses it too
+        {0x534F4D53, 26, 0, 0}, // any other tag: the host's answer
+        {0x534F5344, 66, 5, 0}, // no stand-in either: the host refuses it too
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << c.tag << std::dec << " byte " << c.at);
@@ -79,4 +79,4 @@ TEST_F(RefusedLoads, AcceptedClearedRecordIsLoadedAgain) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -99,15 +99,25 @@ struct LayoutCase {
 // system, nothing is split and no system is renumbered: a renumbering
 // without a split would leave two copies of every later system.
 const LayoutCase kDamagedLayouts[] = {
-    {"GapAroundTheStart", {{1, 5, 120}, {9, 13, 0}, {13, 17, 30}}, 7,
+    {"GapAroundTheStart",
+     {{1, 5, 120}, {9, 13, 0}, {13, 17, 30}},
+     7,
      systemsAsBuilt({{1, 5, 120}, {9, 13, 0}, {13, 17, 30}})},
-    {"SystemsOutOfOrder", {{1, 5, 120}, {9, 13, 0}, {5, 9, 30}}, 7,
+    {"SystemsOutOfOrder",
+     {{1, 5, 120}, {9, 13, 0}, {5, 9, 30}},
+     7,
      systemsAsBuilt({{1, 5, 120}, {9, 13, 0}, {5, 9, 30}})},
-    {"EmptySystemAtTheStart", {{1, 7, 120}, {7, 7, 0}, {9, 13, 30}}, 7,
+    {"EmptySystemAtTheStart",
+     {{1, 7, 120}, {7, 7, 0}, {9, 13, 30}},
+     7,
      systemsAsBuilt({{1, 7, 120}, {7, 7, 0}, {9, 13, 30}})},
-    {"EndBeforeFirstBeforeTheStart", {{1, 5, 120}, {6, 2, 0}, {5, 13, 30}}, 7,
+    {"EndBeforeFirstBeforeTheStart",
+     {{1, 5, 120}, {6, 2, 0}, {5, 13, 30}},
+     7,
      systemsAsBuilt({{1, 5, 120}, {6, 2, 0}, {5, 7, 30}, {7, 13, 120}})},
-    {"OverlappingSystems", {{1, 8, 120}, {5, 9, 0}, {9, 13, 30}}, 7,
+    {"OverlappingSystems",
+     {{1, 8, 120}, {5, 9, 0}, {9, 13, 30}},
+     7,
      systemsAsBuilt({{1, 7, 120}, {7, 8, 120}, {5, 9, 0}, {9, 13, 30}})},
 };
 
@@ -126,7 +136,9 @@ TEST_P(DamagedLayout, SplitsOnlyASystemThatContainsTheStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StartRarAveda, DamagedLayout, ::testing::ValuesIn(kDamagedLayouts),
+INSTANTIATE_TEST_SUITE_P(StartRarAveda,
+                         DamagedLayout,
+                         ::testing::ValuesIn(kDamagedLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedLayout, NoFirstSystemLeavesTheLayoutAlone) {
@@ -139,7 +151,8 @@ TEST(DamagedLayout, NoFirstSystemLeavesTheLayoutAlone) {
     EXPECT_EQ(invoke(kFixIndent, {1, 12}), 1);
     const Snapshot after = snapshot();
     for (uint16_t number : {2, 3}) {
-        EXPECT_EQ(after.at(0).at({kSystemTag, number, 0, 0}), before.at(0).at({kSystemTag, number, 0, 0}));
+        EXPECT_EQ(after.at(0).at({kSystemTag, number, 0, 0}),
+                  before.at(0).at({kSystemTag, number, 0, 0}));
     }
 }
 
@@ -157,7 +170,7 @@ TEST(DamagedLayout, NoRoomForAnotherSystemNumber) {
             EXPECT_EQ(before.at(0).at(key), bytes);
         }
     }
-    EXPECT_EQ(staffList(0), (std::vector<int16_t>{1, 2}));  // no list number wrapped to 0
+    EXPECT_EQ(staffList(0), (std::vector<int16_t>{1, 2})); // no list number wrapped to 0
 }
 
 // A create handed item 0xFFFF asks the host for a number of its own choosing,
@@ -205,7 +218,8 @@ TEST(DamagedNumbering, RegionEndingBeforeItStartsIsLeftAlone) {
     putNumberRegion({12, 4, 1});
     const Snapshot before = snapshot();
     EXPECT_EQ(invoke(kStartRarAveda, {8, 8}), 1);
-    EXPECT_EQ(snapshot().at(0).at({kNumberRegionTag, 1, 0, 0}), before.at(0).at({kNumberRegionTag, 1, 0, 0}));
+    EXPECT_EQ(snapshot().at(0).at({kNumberRegionTag, 1, 0, 0}),
+              before.at(0).at({kNumberRegionTag, 1, 0, 0}));
     EXPECT_EQ(numberRegions().size(), 1u);
 }
 
@@ -221,7 +235,7 @@ TEST(HostileHost, WalksThatNeverEndStillFinish) {
     sim::scriptNextPartIDs({1}, true);
     EXPECT_EQ(invoke(kStartRarAveda, {7, 7}), 1);
     EXPECT_EQ(sim::currentPart(), 1);
-    EXPECT_EQ(getSystem(2)->first, 7);  // part 1 was split once
+    EXPECT_EQ(getSystem(2)->first, 7); // part 1 was split once
     EXPECT_EQ(sim::keys(kSystemTag).size(), 2u);
     sim::setCurrentPart(0);
     EXPECT_EQ(sim::keys(kSystemTag).size(), 4u);
@@ -229,7 +243,7 @@ TEST(HostileHost, WalksThatNeverEndStillFinish) {
     sim::reset();
     putMeasures(12);
     putSystems({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}});
-    sim::stallNextEData(kSystemTag);  // the host never gets past system 1
+    sim::stallNextEData(kSystemTag); // the host never gets past system 1
     EXPECT_EQ(invoke(kStartRarAveda, {7, 7}), 1);
     EXPECT_EQ(invoke(kFixIndent, {1, 12}), 1);
     expectSystems(systemsAsBuilt({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}}));
@@ -276,5 +290,5 @@ TEST(HostRefusal, RefusedRestCutWritesNoOverlappingRest) {
     EXPECT_EQ(restsOfPart(), (std::map<int16_t, int16_t>{{4, 12}}));
 }
 
-}  // namespace
-}  // namespace cmdtest
+} // namespace
+} // namespace cmdtest

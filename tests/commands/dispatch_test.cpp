@@ -43,7 +43,7 @@ TEST(Dispatch, OnlyTheLowSixteenBitsOfTheIndexChooseTheItem) {
         {-32768, 0, Ran::Nothing},
         {0x10000, 1, Ran::StartRarAveda},
         {0x10001, 1, Ran::FixIndent},
-        {-65536, 1, Ran::StartRarAveda},  // 0xFFFF0000
+        {-65536, 1, Ran::StartRarAveda}, // 0xFFFF0000
         {0x7FFF0002, 0, Ran::Nothing},
     };
     for (const IndexCase& c : cases) {
@@ -93,8 +93,13 @@ TEST(Dispatch, ReachesTheHostThroughItsExportedFunctions) {
     const auto& calls = sim::trace();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().fn, "FX_GetCurrentEnigmaDocument");
-    for (const char* fn : {"FX_GetNextPartID", "FX_GetCurrentPartID", "FX_SetCurrentPartID",
-                           "FX_LoadEData", "FX_NextEData", "FX_SaveEData", "FX_CreateEData"}) {
+    for (const char* fn : {"FX_GetNextPartID",
+                           "FX_GetCurrentPartID",
+                           "FX_SetCurrentPartID",
+                           "FX_LoadEData",
+                           "FX_NextEData",
+                           "FX_SaveEData",
+                           "FX_CreateEData"}) {
         EXPECT_GT(sim::countCalls(fn), 0) << fn;
     }
     for (const sim::Call& call : calls) {
@@ -104,5 +109,5 @@ TEST(Dispatch, ReachesTheHostThroughItsExportedFunctions) {
     }
 }
 
-}  // namespace
-}  // namespace cmdtest
+} // namespace
+} // namespace cmdtest

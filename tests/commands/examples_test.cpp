@@ -24,11 +24,13 @@ void open(const std::string& name) {
 
 TEST(Examples, EveryExampleLoads) {
     int documents = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(kExamples))) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::u8path(kExamples))) {
         if (entry.path().extension() != ".json") continue;
         ++documents;
         sim::reset();
-        const sim::FileResult opened = sim::openDocument(kExamples + "/" + entry.path().filename().u8string());
+        const sim::FileResult opened =
+            sim::openDocument(kExamples + "/" + entry.path().filename().u8string());
         EXPECT_TRUE(opened.ok) << opened.error;
         EXPECT_FALSE(sim::keys(kMeasureTag).empty()) << entry.path().filename().u8string();
     }
@@ -37,10 +39,10 @@ TEST(Examples, EveryExampleLoads) {
 
 struct PartExpectation {
     int16_t part;
-    uint16_t pieceSystem;  // the system that begins at measure 25 afterwards
-    int16_t indent;        // the part's first system's indent
+    uint16_t pieceSystem; // the system that begins at measure 25 afterwards
+    int16_t indent;       // the part's first system's indent
     int addedSystems;
-    int16_t restAcross;    // first measure of the rest that ran across 25, 0 for none
+    int16_t restAcross; // first measure of the rest that ran across 25, 0 for none
 };
 
 TEST(Examples, SecondMovementOfTheSuiteBeginsAPieceInEveryPart) {
@@ -59,7 +61,7 @@ TEST(Examples, SecondMovementOfTheSuiteBeginsAPieceInEveryPart) {
     EXPECT_EQ(sim::currentPart(), 2);
     const PartExpectation parts[] = {
         {0, 7, 180, 1, 0},
-        {1, 4, 120, 0, 21},  // a system already began at 25
+        {1, 4, 120, 0, 21}, // a system already began at 25
         {2, 5, 120, 1, 23},
         {3, 5, 120, 1, 17},
     };
@@ -69,7 +71,8 @@ TEST(Examples, SecondMovementOfTheSuiteBeginsAPieceInEveryPart) {
         EXPECT_EQ(systems.size(), systemsBefore[p.part] + p.addedSystems) << "part " << p.part;
         EXPECT_EQ(systems.at(p.pieceSystem).first, 25) << "part " << p.part;
         EXPECT_EQ(systems.at(p.pieceSystem).indent, p.indent) << "part " << p.part;
-        EXPECT_EQ(systems.at(static_cast<uint16_t>(p.pieceSystem - 1)).end, 25) << "part " << p.part;
+        EXPECT_EQ(systems.at(static_cast<uint16_t>(p.pieceSystem - 1)).end, 25)
+            << "part " << p.part;
         // Only the rest across 25 is cut; those of the third movement stay whole.
         std::map<int16_t, int16_t> rests = restsBefore[p.part];
         if (p.restAcross != 0) {
@@ -88,5 +91,5 @@ TEST(Examples, SecondMovementOfTheSuiteBeginsAPieceInEveryPart) {
     EXPECT_EQ(measureFlags(24)->me & 0x00F0, 0x0050);
 }
 
-}  // namespace
-}  // namespace cmdtest
+} // namespace
+} // namespace cmdtest

@@ -33,7 +33,8 @@ std::map<uint16_t, int16_t> indents() {
 void putEvenSystems() {
     std::vector<System> systems;
     for (int16_t first = 1; first < 120; first = static_cast<int16_t>(first + 8)) {
-        systems.push_back({first, static_cast<int16_t>(first + 8), first == 1 ? int16_t{200} : int16_t{50}});
+        systems.push_back(
+            {first, static_cast<int16_t>(first + 8), first == 1 ? int16_t{200} : int16_t{50}});
     }
     putSystems(systems, 1);
 }
@@ -44,9 +45,9 @@ protected:
         sim::reset();
         putMeasures(128);
         putEvenSystems();
-        markMeasure(33, kFullNamesAux, kPieceStartMe);  // system 5
-        markMeasure(65, 0, kPieceStartMe);              // system 9: no full names
-        markMeasure(81, kFullNamesAux, 0);              // system 11: not a piece
+        markMeasure(33, kFullNamesAux, kPieceStartMe); // system 5
+        markMeasure(65, 0, kPieceStartMe);             // system 9: no full names
+        markMeasure(81, kFullNamesAux, 0);             // system 11: not a piece
     }
 };
 
@@ -55,9 +56,12 @@ TEST_F(FixIndent, GivesThePieceStartTheFirstIndentAndEveryOtherSystemNone) {
     for (const auto& [number, indent] : indents()) {
         const int16_t first = getSystem(number)->first;
         int16_t expected = 0;
-        if (number == 1) expected = 200;        // the reference never changes
-        else if (first == 33) expected = 200;   // marked and showing full names
-        else if (first > 100) expected = 50;    // begins outside the selection
+        if (number == 1)
+            expected = 200; // the reference never changes
+        else if (first == 33)
+            expected = 200; // marked and showing full names
+        else if (first > 100)
+            expected = 50; // begins outside the selection
         EXPECT_EQ(indent, expected) << "system " << number << " at " << first;
     }
     // Nothing but the indents changed.
@@ -107,7 +111,7 @@ TEST(FixIndentParts, TreatsEachPartWithItsOwnFirstSystem) {
     putSystems({{1, 17, 70}, {17, 33, 9}, {33, 41, 9}});
     sim::addPart(5);
     sim::setCurrentPart(5);
-    putSystems({{1, 41, 11}});  // a single system is left as it is
+    putSystems({{1, 41, 11}}); // a single system is left as it is
     const Bytes single = *sim::get(kSystemTag, 1, 0);
 
     ASSERT_EQ(invoke(kFixIndent, {1, 40}), 1);
@@ -136,5 +140,5 @@ TEST(FixIndentParts, RestoresTheIndentsStartRarAvedaGave) {
     EXPECT_EQ(indents(), (std::map<uint16_t, int16_t>{{1, 150}, {2, 0}, {3, 150}, {4, 0}}));
 }
 
-}  // namespace
-}  // namespace cmdtest
+} // namespace
+} // namespace cmdtest

@@ -34,8 +34,8 @@ std::string tagText(uint32_t tag) {
 }
 
 bool isRecordCall(const std::string& fn) {
-    return fn == "FX_LoadEData" || fn == "FX_SaveEData" || fn == "FX_CreateEData" || fn == "FX_NextEData" ||
-           fn == "FX_DeleteEData";
+    return fn == "FX_LoadEData" || fn == "FX_SaveEData" || fn == "FX_CreateEData" ||
+           fn == "FX_NextEData" || fn == "FX_DeleteEData";
 }
 
 // "p0 FX_LoadEData SOSS 1.0.0 buffer 28": the current part, the function, the
@@ -47,8 +47,9 @@ std::string describe(const sim::Call& call) {
         for (int64_t arg : call.args) text += " " + std::to_string(arg);
         return text;
     }
-    text += " " + tagText(static_cast<uint32_t>(call.args.at(0))) + " " + std::to_string(call.args.at(1)) + "." +
-            std::to_string(call.args.at(2)) + "." + std::to_string(call.args.at(3));
+    text += " " + tagText(static_cast<uint32_t>(call.args.at(0))) + " " +
+            std::to_string(call.args.at(1)) + "." + std::to_string(call.args.at(2)) + "." +
+            std::to_string(call.args.at(3));
     if (call.fn == "FX_DeleteEData") return text;
     return text + (call.args.at(4) == 0 ? " null " : " buffer ") + std::to_string(call.args.at(5));
 }
@@ -220,7 +221,8 @@ TEST(HostCallSequence, StartRarAvedaOnASoundTwoPartDocument) {
         ASSERT_EQ(calls[i], kStartAtSix[i]) << "call " << i;
     }
     for (size_t i = common; i < calls.size(); ++i) ADD_FAILURE() << "call too many: " << calls[i];
-    for (size_t i = common; i < kStartAtSix.size(); ++i) ADD_FAILURE() << "call missing: " << kStartAtSix[i];
+    for (size_t i = common; i < kStartAtSix.size(); ++i)
+        ADD_FAILURE() << "call missing: " << kStartAtSix[i];
 
     // And the document the calls leave.
     sim::setCurrentPart(0);
@@ -251,5 +253,5 @@ TEST(HostCallSequence, StartRarAvedaOnASoundTwoPartDocument) {
     EXPECT_EQ(regions[1].startNumber, 1);
 }
 
-}  // namespace
-}  // namespace cmdtest
+} // namespace
+} // namespace cmdtest

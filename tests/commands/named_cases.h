@@ -13,5 +13,5 @@ auto operator<<(std::ostream& os, const Case& row) -> decltype(row.name, os) {
     return os << row.name;
 }
 
-}  // namespace
-}  // namespace cmdtest
+} // namespace
+} // namespace cmdtest

@@ -24,7 +24,7 @@ protected:
 
 struct MarkCase {
     uint32_t hostVersion;
-    uint16_t startAux;  // measure M, aux word, when it started clear
+    uint16_t startAux; // measure M, aux word, when it started clear
 };
 
 TEST_F(PieceMarks, MarksBothMeasuresAndShowsFullNamesOnlyOnHostsThatHaveThem) {
@@ -42,7 +42,7 @@ TEST_F(PieceMarks, MarksBothMeasuresAndShowsFullNamesOnlyOnHostsThatHaveThem) {
         put16(start, 0x10, 0x1234);
         sim::put(kMeasureTag, 2, 0, start);
         Bytes previous = *sim::get(kMeasureTag, 1, 0);
-        put16(previous, 0x0A, 0x8F3A);  // barline 3 among other bits
+        put16(previous, 0x0A, 0x8F3A); // barline 3 among other bits
         sim::put(kMeasureTag, 1, 0, previous);
 
         ASSERT_EQ(invoke(kStartRarAveda, {2, 2}, c.hostVersion), 1) << std::hex << c.hostVersion;
@@ -109,7 +109,9 @@ TEST_P(RestSplit, CutsTheRestAcrossTheStartAndNoOther) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StartRarAveda, RestSplit, ::testing::ValuesIn(kRestCases),
+INSTANTIATE_TEST_SUITE_P(StartRarAveda,
+                         RestSplit,
+                         ::testing::ValuesIn(kRestCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The flag lives in word 0x08 of 'ot83'. The preferences it belongs to are
@@ -156,21 +158,25 @@ TEST_P(RestPrefs, DecideWhetherRestsAreCut) {
     EXPECT_EQ(measureFlags(9)->me, 0x8C00);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartRarAveda, RestPrefs, ::testing::ValuesIn(kPrefsCases),
+INSTANTIATE_TEST_SUITE_P(StartRarAveda,
+                         RestPrefs,
+                         ::testing::ValuesIn(kPrefsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct NumberingCase {
     const char* name;
     std::vector<NumberRegion> before;
     int16_t start;
-    std::vector<NumberRegion> after;  // in item order: the new regions come last
+    std::vector<NumberRegion> after; // in item order: the new regions come last
 };
 
 const NumberingCase kNumberingCases[] = {
     {"RegionAcrossTheStart", {{1, 40, 1}}, 17, {{1, 16, 1}, {17, 40, 1}}},
     {"RegionFromTheStart", {{17, 40, 1}}, 17, {{17, 16, 1}, {17, 40, 1}}},
     {"RegionBeforeTheStart", {{1, 16, 5}}, 17, {{1, 16, 5}}},
-    {"TwoRegionsContainingTheStart", {{1, 30, 1}, {10, 40, 3}}, 17,
+    {"TwoRegionsContainingTheStart",
+     {{1, 30, 1}, {10, 40, 3}},
+     17,
      {{1, 16, 1}, {10, 16, 3}, {17, 30, 1}, {17, 40, 1}}},
     {"CountingFromAnotherNumber", {{5, 40, 101}}, 12, {{5, 11, 101}, {12, 40, 1}}},
 };
@@ -195,7 +201,9 @@ TEST_P(NumberingSplit, StartsNumberingAgainAtOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StartRarAveda, NumberingSplit, ::testing::ValuesIn(kNumberingCases),
+INSTANTIATE_TEST_SUITE_P(StartRarAveda,
+                         NumberingSplit,
+                         ::testing::ValuesIn(kNumberingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The new region is a copy: every byte but its start measure and start number.
@@ -209,11 +217,11 @@ TEST(StartRarAvedaNumbering, NewRegionKeepsEveryOtherByte) {
     ASSERT_EQ(invoke(kStartRarAveda, {17, 20}), 1);
 
     Bytes shortened = original;
-    put16(shortened, 0x86, 17);  // last measure 16
+    put16(shortened, 0x86, 17); // last measure 16
     EXPECT_EQ(*sim::get(kNumberRegionTag, 1, 0), shortened);
     Bytes copy = original;
     put16(copy, 0x84, 17);
-    put16(copy, 0x8C, 0);  // start number 1
+    put16(copy, 0x8C, 0); // start number 1
     EXPECT_EQ(*sim::get(kNumberRegionTag, 2, 0), copy);
 }
 
@@ -223,9 +231,9 @@ TEST(StartRarAvedaNumbering, OlderHostsSplitRegionsOfTheOlderLayout) {
     putMeasures(40);
     putSystems({{1, 41, 0}});
     Bytes legacy = patterned(88, 0x21);
-    put16(legacy, 0x06, 1);   // start measure
-    put16(legacy, 0x08, 41);  // last measure 40
-    put16(legacy, 0x10, 0);   // start number 1
+    put16(legacy, 0x06, 1);  // start measure
+    put16(legacy, 0x08, 41); // last measure 40
+    put16(legacy, 0x10, 0);  // start number 1
     sim::put(kNumberRegionTag, 1, 0, legacy);
 
     ASSERT_EQ(invoke(kStartRarAveda, {17, 17}, 0x0E000000), 1);
@@ -254,12 +262,12 @@ TEST(StartRarAvedaNumbering, SecondRunLeavesAnEmptyRegionAndStartsAgainAtOne) {
     const std::vector<NumberRegion> after = numberRegions();
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[0].end, 16);
-    EXPECT_EQ(after[1].start, 17);  // the first run's region, now empty
+    EXPECT_EQ(after[1].start, 17); // the first run's region, now empty
     EXPECT_EQ(after[1].end, 16);
     EXPECT_EQ(after[2].start, 17);
     EXPECT_EQ(after[2].end, 40);
     EXPECT_EQ(after[2].startNumber, 1);
 }
 
-}  // namespace
-}  // namespace cmdtest
+} // namespace
+} // namespace cmdtest

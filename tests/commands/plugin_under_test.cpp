@@ -17,12 +17,12 @@ int32_t invoke(int32_t index, Selection selection, uint32_t hostVersion) {
     const kxhost::EntryPoints& entry = plugin();
     entry.version(hostVersion);
     uint8_t region[kxhost::kRegionSize] = {};
-    le::put16(region, 2, 1);  // start slot
+    le::put16(region, 2, 1); // start slot
     le::put16(region, 4, static_cast<uint16_t>(selection.start));
-    le::put16(region, 12, 1);  // end slot
+    le::put16(region, 12, 1); // end slot
     le::put16(region, 14, static_cast<uint16_t>(selection.end));
-    le::put32(region, 16, 0x7FFFFFFF);  // to the end of the last measure
+    le::put32(region, 16, 0x7FFFFFFF); // to the end of the last measure
     return entry.invoke(0, index, region, 0);
 }
 
-}  // namespace cmdtest
+} // namespace cmdtest

@@ -9,8 +9,8 @@
 
 namespace cmdtest {
 
-constexpr uint32_t kHostVersion2012 = 0x10000000;  // knows full staff names
-constexpr uint32_t kHostVersion2011 = 0x0FFFFFFF;  // the last without them
+constexpr uint32_t kHostVersion2012 = 0x10000000; // knows full staff names
+constexpr uint32_t kHostVersion2011 = 0x0FFFFFFF; // the last without them
 
 // The six entry points of the plug-in built for this suite; loaded on first use
 // and kept for the life of the process, as a host keeps its plug-ins.
@@ -30,4 +30,4 @@ int32_t invoke(int32_t index, Selection selection, uint32_t hostVersion = kHostV
 constexpr int32_t kStartRarAveda = 0;
 constexpr int32_t kFixIndent = 1;
 
-}  // namespace cmdtest
+} // namespace cmdtest

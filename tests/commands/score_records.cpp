@@ -15,12 +15,20 @@ constexpr size_t kRegionSize = 196, kRegionStart = 0x84, kRegionEndPlusOne = 0x8
                  kRegionStartChar = 0x88, kRegionBase = 0x8A, kRegionStartMinusOne = 0x8C;
 constexpr size_t kPrefsSize = 12, kRestFlagWord = 0x08;
 
-const std::vector<uint32_t> kSnapshotTags = {kMeasureTag, kSystemTag, kSystemStaffTag, kFreezeTag,
-                                             kRestTag,    kNumberRegionTag, kRestPrefsTag, kRestFlagTag};
+const std::vector<uint32_t> kSnapshotTags = {kMeasureTag,
+                                             kSystemTag,
+                                             kSystemStaffTag,
+                                             kFreezeTag,
+                                             kRestTag,
+                                             kNumberRegionTag,
+                                             kRestPrefsTag,
+                                             kRestFlagTag};
 
-}  // namespace
+} // namespace
 
-int16_t i16(const Bytes& record, size_t offset) { return static_cast<int16_t>(u16(record, offset)); }
+int16_t i16(const Bytes& record, size_t offset) {
+    return static_cast<int16_t>(u16(record, offset));
+}
 
 uint16_t u16(const Bytes& record, size_t offset) {
     return static_cast<uint16_t>(record.at(offset) | (record.at(offset + 1) << 8));
@@ -79,10 +87,11 @@ void putSystems(const std::vector<System>& systems, int stavesPerSystem) {
         const uint16_t number = static_cast<uint16_t>(i + 1);
         putSystem(number, systems[i]);
         Bytes freeze = freezeRecord(systems[i].end);
-        freeze[0x04] = static_cast<uint8_t>(0xA0 + number);  // a byte only the host may change
+        freeze[0x04] = static_cast<uint8_t>(0xA0 + number); // a byte only the host may change
         sim::put(kFreezeTag, static_cast<uint16_t>(systems[i].first), 0, freeze);
         std::vector<int16_t> staves;
-        for (int k = 0; k < stavesPerSystem; ++k) staves.push_back(static_cast<int16_t>(number * 10 + k));
+        for (int k = 0; k < stavesPerSystem; ++k)
+            staves.push_back(static_cast<int16_t>(number * 10 + k));
         putStaffList(number, staves);
     }
 }
@@ -104,7 +113,9 @@ Bytes restRecord(int16_t end, uint8_t seed) {
 }
 
 void putRest(const Rest& rest) {
-    sim::put(kRestTag, static_cast<uint16_t>(rest.first), 0,
+    sim::put(kRestTag,
+             static_cast<uint16_t>(rest.first),
+             0,
              restRecord(rest.end, static_cast<uint8_t>(0x10 + rest.first)));
 }
 
@@ -120,7 +131,8 @@ Bytes numberRegionRecord(const NumberRegion& region, uint8_t seed) {
 
 uint16_t putNumberRegion(const NumberRegion& region) {
     const uint16_t item = static_cast<uint16_t>(sim::keys(kNumberRegionTag).size() + 1);
-    sim::put(kNumberRegionTag, item, 0, numberRegionRecord(region, static_cast<uint8_t>(0x30 + item)));
+    sim::put(
+        kNumberRegionTag, item, 0, numberRegionRecord(region, static_cast<uint8_t>(0x30 + item)));
     return item;
 }
 
@@ -138,7 +150,8 @@ void putRestFlag(uint16_t flagWord) {
 std::optional<System> getSystem(uint16_t number) {
     auto record = sim::get(kSystemTag, number, 0);
     if (!record) return std::nullopt;
-    return System{i16(*record, kSystemFirst), i16(*record, kSystemEnd), i16(*record, kSystemIndent)};
+    return System{
+        i16(*record, kSystemFirst), i16(*record, kSystemEnd), i16(*record, kSystemIndent)};
 }
 
 std::map<uint16_t, System> systemsOfPart() {
@@ -178,7 +191,8 @@ std::map<int16_t, int16_t> restsOfPart() {
 std::optional<MeasureFlags> measureFlags(uint16_t measure) {
     auto record = sim::get(kMeasureTag, measure, 0);
     if (!record) return std::nullopt;
-    return MeasureFlags{u16(*record, kMeasureAux), u16(*record, kMeasureMe), u16(*record, kMeasureNew)};
+    return MeasureFlags{
+        u16(*record, kMeasureAux), u16(*record, kMeasureMe), u16(*record, kMeasureNew)};
 }
 
 std::vector<NumberRegion> numberRegions() {
@@ -200,7 +214,8 @@ Snapshot snapshot() {
         sim::setCurrentPart(part);
         for (uint32_t tag : kSnapshotTags) {
             for (const sim::Key& key : sim::keys(tag)) {
-                all[part][{key.tag, key.w0, key.w1, key.w2}] = *sim::get(key.tag, key.w0, key.w1, key.w2);
+                all[part][{key.tag, key.w0, key.w1, key.w2}] =
+                    *sim::get(key.tag, key.w0, key.w1, key.w2);
             }
         }
     }
@@ -208,4 +223,4 @@ Snapshot snapshot() {
     return all;
 }
 
-}  // namespace cmdtest
+} // namespace cmdtest

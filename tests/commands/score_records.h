@@ -15,14 +15,14 @@ namespace cmdtest {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t kMeasureTag = 0x534F4D53;       // 'SOMS'
-constexpr uint32_t kSystemTag = 0x534F5353;        // 'SOSS'
-constexpr uint32_t kSystemStaffTag = 0x534F4975;   // 'SOIu'
-constexpr uint32_t kFreezeTag = 0x6F74464D;        // 'otFM'
-constexpr uint32_t kRestTag = 0x4F025849;          // multimeasure rest
-constexpr uint32_t kNumberRegionTag = 0x534F4D4E;  // 'SOMN'
-constexpr uint32_t kRestPrefsTag = 0x6F743235;     // 'ot25', item -2, incidences 0 and 1
-constexpr uint32_t kRestFlagTag = 0x6F743833;      // 'ot83', item -2, incidence 0
+constexpr uint32_t kMeasureTag = 0x534F4D53;      // 'SOMS'
+constexpr uint32_t kSystemTag = 0x534F5353;       // 'SOSS'
+constexpr uint32_t kSystemStaffTag = 0x534F4975;  // 'SOIu'
+constexpr uint32_t kFreezeTag = 0x6F74464D;       // 'otFM'
+constexpr uint32_t kRestTag = 0x4F025849;         // multimeasure rest
+constexpr uint32_t kNumberRegionTag = 0x534F4D4E; // 'SOMN'
+constexpr uint32_t kRestPrefsTag = 0x6F743235;    // 'ot25', item -2, incidences 0 and 1
+constexpr uint32_t kRestFlagTag = 0x6F743833;     // 'ot83', item -2, incidence 0
 constexpr uint16_t kPrefsItem = 0xFFFE;
 
 // Little-endian fields of a record held by value.
@@ -38,7 +38,7 @@ Bytes patterned(size_t size, uint8_t seed);
 
 struct System {
     int16_t first;
-    int16_t end;  // exclusive
+    int16_t end; // exclusive
     int16_t indent;
 };
 // Systems 1, 2, ... in order. Each gets its own pattern, a freeze record at its
@@ -55,14 +55,14 @@ void putMeasures(int count);
 
 struct Rest {
     int16_t first;
-    int16_t end;  // exclusive
+    int16_t end; // exclusive
 };
 void putRest(const Rest& rest);
 Bytes restRecord(int16_t end, uint8_t seed);
 
 struct NumberRegion {
     int16_t start;
-    int16_t end;  // inclusive
+    int16_t end; // inclusive
     int16_t startNumber;
     int16_t base = 10;
 };
@@ -85,16 +85,16 @@ std::vector<int16_t> staffList(uint16_t item);
 std::vector<Bytes> staffRecords(uint16_t item);
 std::vector<Bytes> staffRecordsFor(const std::vector<int16_t>& staves);
 std::optional<int16_t> freezeEnd(int16_t firstMeasure);
-std::map<int16_t, int16_t> restsOfPart();  // first -> exclusive end
+std::map<int16_t, int16_t> restsOfPart(); // first -> exclusive end
 struct MeasureFlags {
     uint16_t aux, me, neu;
 };
 std::optional<MeasureFlags> measureFlags(uint16_t measure);
-std::vector<NumberRegion> numberRegions();  // in item order
+std::vector<NumberRegion> numberRegions(); // in item order
 
 // Every record of the layout and shared tags the commands touch, by part: the
 // whole document as the host holds it, for "nothing changed" checks.
 using Snapshot = std::map<int16_t, std::map<std::vector<uint32_t>, Bytes>>;
 Snapshot snapshot();
 
-}  // namespace cmdtest
+} // namespace cmdtest

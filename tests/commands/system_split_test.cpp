@@ -27,30 +27,34 @@ struct SplitCase {
     int16_t start;
     std::map<uint16_t, ExpectedSystem> systems;
     std::map<uint16_t, std::vector<int16_t>> staffLists;
-    std::map<int16_t, int16_t> freezeEnds;  // first measure -> end
-    int layoutUpdates;                      // the splitter's, then the dispatch's
+    std::map<int16_t, int16_t> freezeEnds; // first measure -> end
+    int layoutUpdates;                     // the splitter's, then the dispatch's
 };
 
 // Systems 1 [1,5) 2 [5,9) 3 [9,13); system 1 has the indent every piece starts with.
 const std::vector<System> kThreeSystems = {{1, 5, 120}, {5, 9, 0}, {9, 13, 40}};
 
 const SplitCase kSplitCases[] = {
-    {"InsideSecondSystem", 7,
+    {"InsideSecondSystem",
+     7,
      {{1, {1, {1, 5, 120}}}, {2, {2, {5, 7, 0}}}, {3, {2, {7, 9, 120}}}, {4, {3, {9, 13, 40}}}},
      {{1, {10, 11}}, {2, {20, 21}}, {3, {20, 21}}, {4, {30, 31}}},
      {{1, 5}, {5, 7}, {7, 9}, {9, 13}},
      3},
-    {"WhereASystemStarts", 9,
+    {"WhereASystemStarts",
+     9,
      {{1, {1, {1, 5, 120}}}, {2, {2, {5, 9, 0}}}, {3, {3, {9, 13, 120}}}},
      {{1, {10, 11}}, {2, {20, 21}}, {3, {30, 31}}},
      {{1, 5}, {5, 9}, {9, 13}},
      3},
-    {"BeyondTheLastSystem", 20,
+    {"BeyondTheLastSystem",
+     20,
      {{1, {1, {1, 5, 120}}}, {2, {2, {5, 9, 0}}}, {3, {3, {9, 13, 40}}}},
      {{1, {10, 11}}, {2, {20, 21}}, {3, {30, 31}}},
      {{1, 5}, {5, 9}, {9, 13}},
      2},
-    {"InsideTheFirstSystem", 3,
+    {"InsideTheFirstSystem",
+     3,
      {{1, {1, {1, 3, 120}}}, {2, {1, {3, 5, 120}}}, {3, {2, {5, 9, 0}}}, {4, {3, {9, 13, 40}}}},
      {{1, {10, 11}}, {2, {10, 11}}, {3, {20, 21}}, {4, {30, 31}}},
      {{1, 3}, {3, 5}, {5, 9}, {9, 13}},
@@ -88,17 +92,19 @@ TEST_P(SystemSplit, LeavesTheLayoutRecordsByteForByte) {
         Bytes expected;
         auto old = before.at(0).find({kFreezeTag, static_cast<uint32_t>(first), 0, 0});
         if (old != before.at(0).end()) {
-            expected = old->second;  // an existing record changes its end only
+            expected = old->second; // an existing record changes its end only
             put16(expected, 0x00, static_cast<uint16_t>(end));
         } else {
-            expected = freezeRecord(end);  // a new one is exactly the end, 1 and zeros
+            expected = freezeRecord(end); // a new one is exactly the end, 1 and zeros
         }
         EXPECT_EQ(*record, expected) << "freeze record at " << first;
     }
     EXPECT_EQ(sim::countCalls("FX_UpdateLayout"), c.layoutUpdates);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartRarAveda, SystemSplit, ::testing::ValuesIn(kSplitCases),
+INSTANTIATE_TEST_SUITE_P(StartRarAveda,
+                         SystemSplit,
+                         ::testing::ValuesIn(kSplitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // When system 1 cannot be read for its indent, the new piece's system keeps
@@ -118,7 +124,8 @@ TEST(StartRarAvedaSystems, UnreadableFirstSystemLeavesTheIndent) {
         if (calls[i].fn != "FX_LoadEData") continue;
         ++loads;
         const bool systemOne = calls[i].args.at(0) == kSystemTag && calls[i].args.at(1) == 1;
-        const bool thenSaved = calls[i + 1].fn == "FX_SaveEData" && calls[i + 1].args.at(0) == kSystemTag;
+        const bool thenSaved =
+            calls[i + 1].fn == "FX_SaveEData" && calls[i + 1].args.at(0) == kSystemTag;
         if (systemOne && thenSaved) indentLoad = loads;
     }
     ASSERT_GT(indentLoad, 0);
@@ -127,7 +134,7 @@ TEST(StartRarAvedaSystems, UnreadableFirstSystemLeavesTheIndent) {
     sim::failCall("FX_LoadEData", indentLoad);
     ASSERT_EQ(invoke(kStartRarAveda, {7, 7}), 1);
     EXPECT_EQ(getSystem(3)->first, 7);
-    EXPECT_EQ(getSystem(3)->indent, 33);  // as system 2 had it
+    EXPECT_EQ(getSystem(3)->indent, 33); // as system 2 had it
     EXPECT_EQ(getSystem(2)->end, 7);
 }
 
@@ -137,7 +144,8 @@ TEST(StartRarAvedaSystems, WritesNoLayoutRecordWhenNoSystemReachesTheStart) {
     putSystems(kThreeSystems);
     ASSERT_EQ(invoke(kStartRarAveda, {20, 20}), 1);
     for (const sim::Call& call : sim::trace()) {
-        if (call.fn != "FX_SaveEData" && call.fn != "FX_CreateEData" && call.fn != "FX_DeleteEData") continue;
+        if (call.fn != "FX_SaveEData" && call.fn != "FX_CreateEData" && call.fn != "FX_DeleteEData")
+            continue;
         const uint32_t tag = static_cast<uint32_t>(call.args.at(0));
         EXPECT_NE(tag, kSystemTag);
         EXPECT_NE(tag, kSystemStaffTag);
@@ -158,7 +166,7 @@ TEST(StartRarAvedaSystems, SplitsEveryLinkedPartByItsOwnSystems) {
     putSystems({{1, 9, 90}, {9, 13, 0}});
     sim::setCurrentPart(4);
     putSystems({{1, 7, 70}, {7, 13, 5}});
-    sim::setCurrentPart(1);  // the user works in part 1
+    sim::setCurrentPart(1); // the user works in part 1
 
     ASSERT_EQ(invoke(kStartRarAveda, {7, 8}), 1);
 
@@ -177,7 +185,7 @@ TEST(StartRarAvedaSystems, SplitsEveryLinkedPartByItsOwnSystems) {
     EXPECT_EQ(staffList(2), (std::vector<int16_t>{10, 11}));
     EXPECT_EQ(staffList(3), (std::vector<int16_t>{20, 21}));
     sim::setCurrentPart(4);
-    EXPECT_EQ(sim::keys(kSystemTag).size(), 2u);  // a system already starts at 7
+    EXPECT_EQ(sim::keys(kSystemTag).size(), 2u); // a system already starts at 7
     EXPECT_EQ(getSystem(2)->indent, 70);
 
     ASSERT_EQ(numberRegions().size(), 2u);
@@ -222,9 +230,9 @@ TEST(StartRarAvedaSystems, OlderHostsMoveOnlyTheListsTheyKeep) {
     ASSERT_EQ(invoke(kStartRarAveda, {7, 7}, kHostVersion2011), 1);
 
     EXPECT_EQ(staffList(0), (std::vector<int16_t>{1, 2, 3}));
-    EXPECT_EQ(staffList(4), (std::vector<int16_t>{30, 31}));  // system 3 moved up with its own list
+    EXPECT_EQ(staffList(4), (std::vector<int16_t>{30, 31})); // system 3 moved up with its own list
     EXPECT_EQ(getSystem(4)->first, 9);
 }
 
-}  // namespace
-}  // namespace cmdtest
+} // namespace
+} // namespace cmdtest

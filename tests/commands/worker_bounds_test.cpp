@@ -48,5 +48,5 @@ TEST(WorkerBounds, TheLargestStartIsStillCut) {
     EXPECT_EQ(restsOfPart(), (std::map<int16_t, int16_t>{{10, 32766}, {32766, 32767}}));
 }
 
-}  // namespace
-}  // namespace cmdtest
+} // namespace
+} // namespace cmdtest

@@ -66,7 +66,7 @@ TEST(FCBase, FlagSettersSetAndClearOnlyTheMask) {
     EXPECT_EQ(wide, 0x00000001u);
     base.Set32BitFlag(&wide, 0x00FF0000u, true);
     EXPECT_EQ(wide, 0x00FF0001u);
-    base.Set16BitFlag(nullptr, 1, true);  // nothing to change, no crash
+    base.Set16BitFlag(nullptr, 1, true); // nothing to change, no crash
 }
 
 TEST(FCBase, UserDataIsKeptButNeverCloned) {
@@ -108,7 +108,7 @@ TEST_F(Records_, LoadAsksForTheClassSizeAtTheItemAndHoldsTheBytes) {
     const auto loads = CallsOf("FX_LoadEData");
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(Address(loads[0]), (std::vector<int64_t>{kTenTag, 4, 0, 0}));
-    EXPECT_EQ(loads[0].args[5], 10);  // capacity
+    EXPECT_EQ(loads[0].args[5], 10); // capacity
     EXPECT_EQ(loads[0].version, kVersion);
 }
 
@@ -118,7 +118,7 @@ TEST_F(Records_, FailedLoadAfterSuccessEmptiesAndSaveIsRefused) {
     ASSERT_TRUE(record.Load(1));
     EXPECT_FALSE(record.Load(2));
     EXPECT_EQ(record.GetLoadedSize(), 0);
-    EXPECT_EQ(record.GetDataPtr(), record.Area());  // the buffer stays for the next load
+    EXPECT_EQ(record.GetDataPtr(), record.Area()); // the buffer stays for the next load
     EXPECT_FALSE(record.Save());
     EXPECT_EQ(sim::countCalls("FX_SaveEData"), 0);
 }
@@ -137,8 +137,8 @@ TEST_F(Records_, LoadFirstIsItemOneAndLoadNextStepsThenKeepsTheLastRecord) {
     EXPECT_EQ(Bytes(record.Area(), 10), kOther);
     const auto nexts = CallsOf("FX_NextEData");
     ASSERT_EQ(nexts.size(), 2u);
-    EXPECT_EQ(nexts[0].args[4], 0);  // no buffer
-    EXPECT_EQ(nexts[0].args[5], 0);  // size 0
+    EXPECT_EQ(nexts[0].args[4], 0); // no buffer
+    EXPECT_EQ(nexts[0].args[5], 0); // size 0
 }
 
 TEST_F(Records_, SaveWritesBackAndSaveAsMovesTheRecord) {
@@ -180,7 +180,7 @@ TEST_F(Records_, DeleteKeepsTheContentSoTheObjectCanBeSavedAnew) {
     ASSERT_TRUE(record.DeleteData());
     EXPECT_FALSE(sim::get(kTenTag, 1, 0).has_value());
     EXPECT_EQ(record.GetLoadedSize(), 10);
-    EXPECT_FALSE(record.DeleteData());  // nothing left to delete
+    EXPECT_FALSE(record.DeleteData()); // nothing left to delete
     ASSERT_TRUE(record.SaveNew());
     EXPECT_EQ(*sim::get(kTenTag, record.GetItemNo(), 0), kTen);
 }
@@ -221,7 +221,9 @@ public:
     uint32_t EnigmaVersion() override { return kOwnVersion; }
     int32_t DataSizeSave() override { return 6; }
     // Records of this kind are numbered from 2.
-    bool Load(uint16_t item) override { return __FCNoInciOther::Load(static_cast<uint16_t>(item + 1)); }
+    bool Load(uint16_t item) override {
+        return __FCNoInciOther::Load(static_cast<uint16_t>(item + 1));
+    }
     bool Save() override {
         ++saves;
         return __FCNoInciOther::Save();
@@ -284,7 +286,8 @@ TEST_F(Records_, ShortRecordLeavesTheRestOfTheAreaZero) {
     ASSERT_TRUE(record.Load(1));
     ASSERT_TRUE(record.Load(2));
     EXPECT_EQ(record.GetLoadedSize(), 4);
-    EXPECT_EQ(Bytes(record.Area(), 10), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Bytes(record.Area(), 10),
+              (std::vector<uint8_t>{0xAA, 0xBB, 0xCC, 0xDD, 0, 0, 0, 0, 0, 0}));
     ASSERT_TRUE(record.Save());
     EXPECT_EQ(CallsOf("FX_SaveEData")[0].args[5], 4);
     EXPECT_EQ(sim::get(kTenTag, 2, 0)->size(), 4u);
@@ -323,7 +326,7 @@ TEST_F(Records_, CloneOwnsAnIndependentCopyAlsoWhenClonedIntoAgain) {
     clone->CloneFrom(&source);
     EXPECT_EQ(Bytes(clone->GetDataPtr(), clone->GetLoadedSize()), kOther);
     EXPECT_EQ(clone->GetBlockWord(0), 2);
-    clone->CloneFrom(clone.get());  // onto itself: unchanged
+    clone->CloneFrom(clone.get()); // onto itself: unchanged
     EXPECT_EQ(Bytes(clone->GetDataPtr(), clone->GetLoadedSize()), kOther);
     // The copy serves a save, and ClearData releases it.
     ASSERT_TRUE(clone->Save());
@@ -399,7 +402,8 @@ TEST_F(Records_, IncidenceRecordsLoadPerItemAndAppendIncidences) {
     ASSERT_TRUE(record.Load(5, 1));
     EXPECT_EQ(record.Area()[0], 2);
     ASSERT_TRUE(record.SaveNew(5));
-    EXPECT_EQ(Address(CallsOf("FX_CreateEData")[0]), (std::vector<int64_t>{kInciTag, 5, 0xFFFF, 0}));
+    EXPECT_EQ(Address(CallsOf("FX_CreateEData")[0]),
+              (std::vector<int64_t>{kInciTag, 5, 0xFFFF, 0}));
     EXPECT_EQ(record.GetBlockWord(1), 2);
     EXPECT_TRUE(sim::get(kInciTag, 5, 2).has_value());
 }
@@ -418,9 +422,11 @@ TEST_F(Records_, CreatingFromAnEmptyObjectIsRefusedBeforeTheBlockIsTouched) {
         {"two numbers", &pair, [&] { return pair.SaveNew(4); }},
     };
     for (const auto& c : cases) {
-        for (int32_t w = 0; w < 4; ++w) c.record->SetBlockWord(w, static_cast<uint16_t>(0x1110 + w));
+        for (int32_t w = 0; w < 4; ++w)
+            c.record->SetBlockWord(w, static_cast<uint16_t>(0x1110 + w));
         EXPECT_FALSE(c.create()) << c.family;
-        for (int32_t w = 0; w < 4; ++w) EXPECT_EQ(c.record->GetBlockWord(w), 0x1110 + w) << c.family;
+        for (int32_t w = 0; w < 4; ++w)
+            EXPECT_EQ(c.record->GetBlockWord(w), 0x1110 + w) << c.family;
     }
     EXPECT_TRUE(sim::trace().empty());
 }
@@ -430,7 +436,7 @@ TEST_F(Records_, CellRecordsAddressStaffThenMeasureAndStepTheIncidence) {
     sim::put(kDetailTag, 3, 7, 1, {2, 0, 0, 0});
     FCCell cell(7, 3);
     CellRecord record;
-    EXPECT_FALSE(record.LoadFirst());  // no cell yet
+    EXPECT_FALSE(record.LoadFirst()); // no cell yet
     EXPECT_FALSE(record.SaveNew());
     EXPECT_TRUE(sim::trace().empty());
     record.SetCell(&cell);
@@ -439,13 +445,14 @@ TEST_F(Records_, CellRecordsAddressStaffThenMeasureAndStepTheIncidence) {
     ASSERT_TRUE(record.LoadNext());
     EXPECT_EQ(record.Area()[0], 2);
     EXPECT_FALSE(record.LoadNext());
-    EXPECT_EQ(record.GetBlockWord(2), 1);  // back at the last one that loaded
+    EXPECT_EQ(record.GetBlockWord(2), 1); // back at the last one that loaded
     EXPECT_EQ(sim::countCalls("FX_NextEData"), 0);
     // Creation needs no loaded record.
     CellRecord fresh;
     fresh.SetCell(&cell);
     ASSERT_TRUE(fresh.SaveNew());
-    EXPECT_EQ(Address(CallsOf("FX_CreateEData")[0]), (std::vector<int64_t>{kDetailTag, 3, 7, 0xFFFF}));
+    EXPECT_EQ(Address(CallsOf("FX_CreateEData")[0]),
+              (std::vector<int64_t>{kDetailTag, 3, 7, 0xFFFF}));
     EXPECT_EQ(fresh.GetBlockWord(2), 2);
 }
 
@@ -468,7 +475,8 @@ TEST_F(Records_, DetailRecordsLoadByTwoNumbersAndCreateUnderTheFirst) {
     ASSERT_TRUE(record.Load(4, 2));
     EXPECT_EQ(record.Area()[0], 5);
     ASSERT_TRUE(record.SaveNew(4));
-    EXPECT_EQ(Address(CallsOf("FX_CreateEData")[0]), (std::vector<int64_t>{kDetailTag, 4, 0xFFFF, 0}));
+    EXPECT_EQ(Address(CallsOf("FX_CreateEData")[0]),
+              (std::vector<int64_t>{kDetailTag, 4, 0xFFFF, 0}));
     EXPECT_EQ(record.GetBlockWord(1), 3);
 }
 
@@ -537,7 +545,8 @@ TEST_F(Records_, ItemOnlyFamiliesLeaveTheIncidenceAsItIs) {
         {"preferences", &prefs, kPrefsTag, [&] { return prefs.Load(2); }},
     };
     for (const auto& c : cases) {
-        sim::put(c.tag, 2, 1, std::vector<uint8_t>(static_cast<size_t>(c.record->DataSizeLoad()), 4));
+        sim::put(
+            c.tag, 2, 1, std::vector<uint8_t>(static_cast<size_t>(c.record->DataSizeLoad()), 4));
         c.record->SetBlockWord(1, 1);
         EXPECT_TRUE(c.load()) << c.family;
         EXPECT_EQ(c.record->GetBlockWord(0), 2) << c.family;
@@ -576,4 +585,4 @@ TEST_F(Records_, DynamicRecordsAreSizedAtEachLoadAndReleasedOnce) {
     EXPECT_EQ(record.GetLoadedSize(), 0);
 }
 
-}  // namespace
+} // namespace

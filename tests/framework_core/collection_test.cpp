@@ -28,7 +28,8 @@ int32_t IdOf(__FCBase* element) { return static_cast<Marker*>(element)->id; }
 
 std::vector<int32_t> Ids(const __FCCollection& c) {
     std::vector<int32_t> ids;
-    for (int32_t i = 0; i < c.GetCount(); ++i) ids.push_back(c.GetItemAt(i) ? IdOf(c.GetItemAt(i)) : -1);
+    for (int32_t i = 0; i < c.GetCount(); ++i)
+        ids.push_back(c.GetItemAt(i) ? IdOf(c.GetItemAt(i)) : -1);
     return ids;
 }
 
@@ -129,7 +130,7 @@ TEST(Collection, InsertDeleteAndLookups) {
     EXPECT_EQ(c.InsertItemAt(front, 0), 4);
     EXPECT_EQ(c.InsertItemAt(new Marker(9), 2), 5);
     EXPECT_EQ(c.InsertItemAt(new Marker(7), c.GetCount() + 5), 6);
-    EXPECT_EQ(c.InsertItemAt(new Marker(8), -3), 7);  // clamped to the front
+    EXPECT_EQ(c.InsertItemAt(new Marker(8), -3), 7); // clamped to the front
     EXPECT_EQ(Ids(c), (std::vector<int32_t>{8, 0, 1, 9, 2, 3, 7}));
 
     EXPECT_FALSE(c.DeleteItemAt(-1));
@@ -137,7 +138,7 @@ TEST(Collection, InsertDeleteAndLookups) {
     EXPECT_EQ(c.GetCount(), 7);
     __FCBase* nine = c.GetItemAt(3);
     ASSERT_TRUE(c.DeleteItemAt(3));
-    delete nine;  // handed back, not released
+    delete nine; // handed back, not released
     EXPECT_EQ(Ids(c), (std::vector<int32_t>{8, 0, 1, 2, 3, 7}));
 
     EXPECT_EQ(c.GetItemAt(-1), nullptr);
@@ -330,7 +331,8 @@ constexpr uint32_t kUnkeptTag = Tag4('Z', 't', 'N', 'O');
 template <class Collection>
 std::vector<uint32_t> ElementTags(const Collection& c) {
     std::vector<uint32_t> tags;
-    for (int32_t i = 0; i < c.GetCount(); ++i) tags.push_back(static_cast<__FCBaseData*>(c.GetItemAt(i))->GetCustomTag());
+    for (int32_t i = 0; i < c.GetCount(); ++i)
+        tags.push_back(static_cast<__FCBaseData*>(c.GetItemAt(i))->GetCustomTag());
     return tags;
 }
 
@@ -343,10 +345,11 @@ TEST_F(Loaders, EveryLoaderAsksForTheCollectionsTagAndGivesItToItsElements) {
     const struct {
         const char* loader;
         uint32_t tag;
-        std::function<std::vector<uint32_t>(uint32_t)> run;  // the elements' custom tags
+        std::function<std::vector<uint32_t>(uint32_t)> run; // the elements' custom tags
         size_t elements;
     } cases[] = {
-        {"LoadAllForItem", custom,
+        {"LoadAllForItem",
+         custom,
          [](uint32_t tag) {
              InciRecords c;
              c.SetCustomTag(tag);
@@ -354,7 +357,8 @@ TEST_F(Loaders, EveryLoaderAsksForTheCollectionsTagAndGivesItToItsElements) {
              return ElementTags(c);
          },
          2},
-        {"DeleteDataForItem", custom,
+        {"DeleteDataForItem",
+         custom,
          [](uint32_t tag) {
              InciRecords c;
              c.SetCustomTag(tag);
@@ -363,7 +367,8 @@ TEST_F(Loaders, EveryLoaderAsksForTheCollectionsTagAndGivesItToItsElements) {
              return ElementTags(c);
          },
          0},
-        {"LoadAllForItem(item1, item2)", kDetailTag,
+        {"LoadAllForItem(item1, item2)",
+         kDetailTag,
          [](uint32_t tag) {
              PairRecordsOf<PairRecordOf<kUnkeptTag>> c;
              c.SetCustomTag(tag);
@@ -371,7 +376,8 @@ TEST_F(Loaders, EveryLoaderAsksForTheCollectionsTagAndGivesItToItsElements) {
              return ElementTags(c);
          },
          2},
-        {"LoadAllForCell", kDetailTag,
+        {"LoadAllForCell",
+         kDetailTag,
          [&cell](uint32_t tag) {
              CellRecordsOf<CellRecordOf<kUnkeptTag>> c;
              c.SetCustomTag(tag);
@@ -384,7 +390,8 @@ TEST_F(Loaders, EveryLoaderAsksForTheCollectionsTagAndGivesItToItsElements) {
         sim::clearTrace();
         EXPECT_EQ(c.run(c.tag), std::vector<uint32_t>(c.elements, c.tag)) << c.loader;
         EXPECT_FALSE(sim::trace().empty()) << c.loader;
-        for (const sim::Call& call : sim::trace()) EXPECT_EQ(call.args[0], c.tag) << c.loader << " " << call.fn;
+        for (const sim::Call& call : sim::trace())
+            EXPECT_EQ(call.args[0], c.tag) << c.loader << " " << call.fn;
     }
 }
 
@@ -441,7 +448,8 @@ TEST_F(Loaders, LoadAllOnIncidenceRecordsGivesNothing) {
 }
 
 TEST_F(Loaders, LoadAllForItemStopsAtTheFirstMissingIncidence) {
-    for (uint16_t k : {0, 1, 2}) sim::put(kInciTag, 4, k, std::vector<uint8_t>(6, static_cast<uint8_t>(k)));
+    for (uint16_t k : {0, 1, 2})
+        sim::put(kInciTag, 4, k, std::vector<uint8_t>(6, static_cast<uint8_t>(k)));
     InciRecords records;
     records.LoadAllForItem(4);
     ASSERT_EQ(records.GetCount(), 3);
@@ -462,7 +470,7 @@ TEST_F(Loaders, DeleteDataForItemCountsThenDeletesFromTheTop) {
     for (const sim::Call& call : CallsOf("FX_DeleteEData")) deleted.push_back(call.args[2]);
     EXPECT_EQ(deleted, (std::vector<int64_t>{2, 1, 0}));
     EXPECT_TRUE(sim::keys(kInciTag).size() == 1);
-    EXPECT_TRUE(records.DeleteDataForItem(9));  // nothing to delete
+    EXPECT_TRUE(records.DeleteDataForItem(9)); // nothing to delete
 }
 
 TEST_F(Loaders, DeleteDataForItemStopsAtTheFirstRefusal) {
@@ -491,7 +499,9 @@ TEST_F(Loaders, SaveAllForItemReplacesTheIncidencesInElementOrder) {
     for (const sim::Call& call : sim::trace())
         if (call.fn == "FX_DeleteEData" || call.fn == "FX_CreateEData")
             order.push_back(call.fn.substr(3, 6) + std::to_string(call.args[2]));
-    EXPECT_EQ(order, (std::vector<std::string>{"Delete2", "Delete1", "Delete0", "Create65535", "Create65535"}));
+    EXPECT_EQ(
+        order,
+        (std::vector<std::string>{"Delete2", "Delete1", "Delete0", "Create65535", "Create65535"}));
     EXPECT_EQ((*sim::get(kInciTag, 4, 0))[0], 0xA1);
     EXPECT_EQ((*sim::get(kInciTag, 4, 1))[0], 0xB2);
     EXPECT_FALSE(sim::get(kInciTag, 4, 2).has_value());
@@ -544,10 +554,10 @@ TEST_F(Loaders, DetailLoadersStopAtTheFirstGap) {
     for (int32_t k = 0; k < 3; ++k) {
         auto* r = static_cast<CellRecord*>(cells.GetItemAt(k));
         EXPECT_EQ(r->GetBlockWord(2), k);
-        EXPECT_EQ(r->GetCell(), nullptr);  // clones do not keep the cell
+        EXPECT_EQ(r->GetCell(), nullptr); // clones do not keep the cell
     }
     cells.LoadAllForCell(nullptr);
     EXPECT_EQ(cells.GetCount(), 0);
 }
 
-}  // namespace
+} // namespace

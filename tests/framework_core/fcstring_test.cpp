@@ -30,7 +30,7 @@ TEST(FCString, NewStringIsEmptyWithoutBuffer) {
     int16_t out[2] = {0x55, 0x55};
     s.GetUnicodeString(out);
     EXPECT_EQ(out[0], 0);
-    EXPECT_EQ(out[1], 0x55);  // only length + 1 units are written
+    EXPECT_EQ(out[1], 0x55); // only length + 1 units are written
 }
 
 TEST(FCString, GrowsInStepsOfTenKeepingOneSpareUnit) {
@@ -39,9 +39,7 @@ TEST(FCString, GrowsInStepsOfTenKeepingOneSpareUnit) {
         s.Append(static_cast<int16_t>('a' + i % 26));
         EXPECT_EQ(s.GetCapacity(), i < 10 ? 10 : i < 20 ? 20 : 30) << i;
     }
-    const struct {
-        int32_t n, capacity;
-    } cases[] = {{0, 10}, {9, 10}, {10, 20}, {25, 30}};
+    const struct { int32_t n, capacity; } cases[] = {{0, 10}, {9, 10}, {10, 20}, {25, 30}};
     for (const auto& c : cases) {
         FCString t;
         t._ExpandStorageIfNecessary(c.n);
@@ -78,7 +76,7 @@ TEST(FCString, EmptyOperandsGrowTheBufferOnlyWhereTheyAppendText) {
 TEST(FCString, HighBytesWidenWithTheirSignAndNarrowBack) {
     FCString s;
     s.SetCString("\xE9t\x80");
-    EXPECT_EQ(s.GetItemAt(0), -23);  // 0xFFE9
+    EXPECT_EQ(s.GetItemAt(0), -23); // 0xFFE9
     EXPECT_EQ(static_cast<uint16_t>(s.GetItemAt(2)), 0xFF80);
     EXPECT_EQ(Text(s), "\xE9t\x80");
     EXPECT_EQ(Units(s), (std::vector<int16_t>{-23, 't', -128, 0}));
@@ -138,8 +136,12 @@ TEST(FCString, InsertAtEveryPositionAndClampsOutside) {
         int32_t pos;
         const char* result;
     } cases[] = {
-        {"ab", 0, "xyab"}, {"ab", 1, "axyb"}, {"ab", 2, "abxy"},
-        {"ab", -4, "xyab"}, {"ab", 9, "abxy"}, {"", 0, "xy"},
+        {"ab", 0, "xyab"},
+        {"ab", 1, "axyb"},
+        {"ab", 2, "abxy"},
+        {"ab", -4, "xyab"},
+        {"ab", 9, "abxy"},
+        {"", 0, "xy"},
     };
     for (const auto& c : cases) {
         FCString s;
@@ -158,8 +160,12 @@ TEST(FCString, DecimalFormsOfIntegers) {
     const struct {
         int32_t value;
         const char* text;
-    } cases[] = {{0, "0"}, {7, "7"}, {-7, "-7"}, {1200, "1200"},
-                 {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
+    } cases[] = {{0, "0"},
+                 {7, "7"},
+                 {-7, "-7"},
+                 {1200, "1200"},
+                 {INT32_MAX, "2147483647"},
+                 {INT32_MIN, "-2147483648"}};
     for (const auto& c : cases) {
         FCString s;
         s.SetCString("old");
@@ -177,11 +183,21 @@ TEST(FCString, GetIntegerReadsFromThePositionAndSaturates) {
         int32_t pos;
         int32_t value;
     } cases[] = {
-        {"12abc", 0, 12}, {"-7", 0, -7}, {"abc", 0, 0}, {"  +42x", 0, 42},
-        {"m 19", 1, 19}, {"12", 2, 0}, {"12", 3, 0}, {"12", -1, 0},
-        {"-", 0, 0}, {"- 5", 0, 0}, {"\t\n-3", 0, -3},
-        {"2147483647", 0, INT32_MAX}, {"-2147483648", 0, INT32_MIN},
-        {"99999999999999999999", 0, INT32_MAX}, {"-99999999999999999999", 0, INT32_MIN},
+        {"12abc", 0, 12},
+        {"-7", 0, -7},
+        {"abc", 0, 0},
+        {"  +42x", 0, 42},
+        {"m 19", 1, 19},
+        {"12", 2, 0},
+        {"12", 3, 0},
+        {"12", -1, 0},
+        {"-", 0, 0},
+        {"- 5", 0, 0},
+        {"\t\n-3", 0, -3},
+        {"2147483647", 0, INT32_MAX},
+        {"-2147483648", 0, INT32_MIN},
+        {"99999999999999999999", 0, INT32_MAX},
+        {"-99999999999999999999", 0, INT32_MIN},
     };
     for (const auto& c : cases) {
         FCString s;
@@ -248,8 +264,23 @@ TEST(FCString, ComparisonsAgreeWithTheSnapshot) {
         {'9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9'},
         {'-', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9'},
     };
-    const char* texts[] = {"", "4", "42", "421", " -7", " -7x", "a", "ab", "a\x01", "1",
-                           "15", "A", "AB", "\xE9", "\xE9t", "\t+12", "999999999999"};
+    const char* texts[] = {"",
+                           "4",
+                           "42",
+                           "421",
+                           " -7",
+                           " -7x",
+                           "a",
+                           "ab",
+                           "a\x01",
+                           "1",
+                           "15",
+                           "A",
+                           "AB",
+                           "\xE9",
+                           "\xE9t",
+                           "\t+12",
+                           "999999999999"};
     std::vector<FCString> strings(contents.size());
     std::vector<std::vector<char>> snapshots;
     for (size_t i = 0; i < contents.size(); ++i) {
@@ -265,11 +296,14 @@ TEST(FCString, ComparisonsAgreeWithTheSnapshot) {
         for (const char* text : texts) {
             const size_t n = std::strlen(text);
             EXPECT_EQ(s.IsEqual(text), std::strcmp(snapshot, text) == 0) << i << " " << text;
-            EXPECT_EQ(s.StartsWith(text), s.GetLength() >= static_cast<int32_t>(n) && std::memcmp(snapshot, text, n) == 0)
+            EXPECT_EQ(s.StartsWith(text),
+                      s.GetLength() >= static_cast<int32_t>(n) &&
+                          std::memcmp(snapshot, text, n) == 0)
                 << i << " " << text;
         }
         for (size_t j = 0; j < strings.size(); ++j)
-            EXPECT_EQ(s.IsEqual(&strings[j]), std::strcmp(snapshot, snapshots[j].data()) == 0) << i << " " << j;
+            EXPECT_EQ(s.IsEqual(&strings[j]), std::strcmp(snapshot, snapshots[j].data()) == 0)
+                << i << " " << j;
         for (int32_t pos = 0; pos <= s.GetLength() + 1; ++pos) {
             long long expected = 0;
             if (pos <= s.GetLength()) expected = std::strtoll(snapshot + pos, nullptr, 10);
@@ -303,8 +337,13 @@ TEST(FCString, ContainsComparesWholeUnits) {
     const struct {
         const char* needle;
         bool found;
-    } cases[] = {{"leg", true}, {"allegro", true}, {"ro", true}, {"a", true},
-                 {"lego", false}, {"allegros", false}, {"L", false}};
+    } cases[] = {{"leg", true},
+                 {"allegro", true},
+                 {"ro", true},
+                 {"a", true},
+                 {"lego", false},
+                 {"allegros", false},
+                 {"L", false}};
     for (const auto& c : cases) {
         needle.SetCString(c.needle);
         EXPECT_EQ(hay.Contains(&needle), c.found) << c.needle;
@@ -317,4 +356,4 @@ TEST(FCString, ContainsComparesWholeUnits) {
     EXPECT_FALSE(hay.Contains(nullptr));
 }
 
-}  // namespace
+} // namespace

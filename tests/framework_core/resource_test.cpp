@@ -19,7 +19,7 @@ const std::string kLong(600, 'x');
 // What the process executable holds as string 102.
 std::string ExecutableString102() {
 #if defined(_WIN32)
-    return "Rallentando";  // the executable is FINALE.EXE
+    return "Rallentando"; // the executable is FINALE.EXE
 #else
     return "from the executable";
 #endif
@@ -69,4 +69,4 @@ TEST_F(Resources, UnknownModuleFallsBackToTheExecutable) {
     EXPECT_EQ(std::string(s.GetCString()), ExecutableString102());
 }
 
-}  // namespace
+} // namespace

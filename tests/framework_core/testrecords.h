@@ -81,7 +81,9 @@ public:
     bool IsDynamicSize() override { return true; }
     int32_t DataSizeLoad() override {
         uint32_t size = 0;
-        return FX_LoadEData(Tag(), _dataid, nullptr, &size, EnigmaVersion()) ? static_cast<int32_t>(size) : 0;
+        return FX_LoadEData(Tag(), _dataid, nullptr, &size, EnigmaVersion())
+                   ? static_cast<int32_t>(size)
+                   : 0;
     }
     void* Allocate() override {
         const int32_t size = DataSizeLoad();
@@ -148,4 +150,4 @@ protected:
     void SetUp() override { sim::reset(); }
 };
 
-}  // namespace testrec
+} // namespace testrec

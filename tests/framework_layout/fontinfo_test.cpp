@@ -121,4 +121,4 @@ TEST_F(FontInfoTest, SetNameByIdTakesTheHostsNameOrFallsBack) {
     EXPECT_STREQ(font.GetName(), "Times New Roman");
 }
 
-}  // namespace
+} // namespace

@@ -30,7 +30,7 @@ struct NumberCase {
     int16_t startMeasure, endMeasure, startNumber, base, startChar;
     bool countFromOne, doubleUp;
     int16_t measure;
-    const char* shown;  // null: no number
+    const char* shown; // null: no number
 };
 
 struct NumberParam {
@@ -107,7 +107,9 @@ std::vector<NumberParam> NumberParams() {
     return params;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DisplayedNumber, ::testing::ValuesIn(NumberParams()),
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         DisplayedNumber,
+                         ::testing::ValuesIn(NumberParams()),
                          [](const auto& info) {
                              return std::string(info.param.c.name) +
                                     (info.param.host == kSplitLayoutHost ? "_split" : "_shared");
@@ -221,19 +223,57 @@ const LayoutCase kLayouts[] = {
     {"countFromOne", kSplitLayoutHost, [](auto& r) { r.SetCountFromOne(true); }, {{0xBE, 0x0080}}},
     {"noZero", kSplitLayoutHost, [](auto& r) { r.SetNoZero(true); }, {{0xBE, 0x0040}}},
     {"doubleUp", kSplitLayoutHost, [](auto& r) { r.SetDoubleUp(true); }, {{0xBE, 0x0020}}},
-    {"scoreInfo", kSplitLayoutHost, [](auto& r) { r.SetUseScoreInfoForParts(true); }, {{0xBE, 0x0002}}},
-    {"flagOff", kSplitLayoutHost,
-     [](auto& r) { r.SetDoubleUp(true); r.SetNoZero(true); r.SetDoubleUp(false); }, {{0xBE, 0x0040}}},
-    {"topStaffScore", kSplitLayoutHost, [](auto& r) { r.SetShowOnTopStaff(true, false); }, {{0x3E, 0x2000}}},
-    {"topStaffParts", kSplitLayoutHost, [](auto& r) { r.SetShowOnTopStaff(true, true); }, {{0x80, 0x2000}}},
-    {"systemStart", kSplitLayoutHost, [](auto& r) { r.SetShowOnSystemStart(true, false); }, {{0x3E, 0x0040}}},
-    {"hideFirstParts", kSplitLayoutHost, [](auto& r) { r.SetHideFirstNumber(true, true); }, {{0x80, 0x0100}}},
-    {"startVertical", kSplitLayoutHost, [](auto& r) { r.SetStartVerticalPosition(-30, false); }, {{0x2C, 0xFFE2}}},
-    {"startVerticalParts", kSplitLayoutHost, [](auto& r) { r.SetStartVerticalPosition(-30, true); }, {{0x6E, 0xFFE2}}},
-    {"multipleVertical", kSplitLayoutHost, [](auto& r) { r.SetMultipleVerticalPosition(40, false); }, {{0x30, 40}}},
-    {"multipleVerticalParts", kSplitLayoutHost, [](auto& r) { r.SetMultipleVerticalPosition(40, true); }, {{0x72, 40}}},
-    {"numberingStyle", kSplitLayoutHost,
-     [](auto& r) { r.SetNoZero(true); r.SetDoubleUp(true); r.SetNumberingStyle(0); },
+    {"scoreInfo",
+     kSplitLayoutHost,
+     [](auto& r) { r.SetUseScoreInfoForParts(true); },
+     {{0xBE, 0x0002}}},
+    {"flagOff",
+     kSplitLayoutHost,
+     [](auto& r) {
+         r.SetDoubleUp(true);
+         r.SetNoZero(true);
+         r.SetDoubleUp(false);
+     },
+     {{0xBE, 0x0040}}},
+    {"topStaffScore",
+     kSplitLayoutHost,
+     [](auto& r) { r.SetShowOnTopStaff(true, false); },
+     {{0x3E, 0x2000}}},
+    {"topStaffParts",
+     kSplitLayoutHost,
+     [](auto& r) { r.SetShowOnTopStaff(true, true); },
+     {{0x80, 0x2000}}},
+    {"systemStart",
+     kSplitLayoutHost,
+     [](auto& r) { r.SetShowOnSystemStart(true, false); },
+     {{0x3E, 0x0040}}},
+    {"hideFirstParts",
+     kSplitLayoutHost,
+     [](auto& r) { r.SetHideFirstNumber(true, true); },
+     {{0x80, 0x0100}}},
+    {"startVertical",
+     kSplitLayoutHost,
+     [](auto& r) { r.SetStartVerticalPosition(-30, false); },
+     {{0x2C, 0xFFE2}}},
+    {"startVerticalParts",
+     kSplitLayoutHost,
+     [](auto& r) { r.SetStartVerticalPosition(-30, true); },
+     {{0x6E, 0xFFE2}}},
+    {"multipleVertical",
+     kSplitLayoutHost,
+     [](auto& r) { r.SetMultipleVerticalPosition(40, false); },
+     {{0x30, 40}}},
+    {"multipleVerticalParts",
+     kSplitLayoutHost,
+     [](auto& r) { r.SetMultipleVerticalPosition(40, true); },
+     {{0x72, 40}}},
+    {"numberingStyle",
+     kSplitLayoutHost,
+     [](auto& r) {
+         r.SetNoZero(true);
+         r.SetDoubleUp(true);
+         r.SetNumberingStyle(0);
+     },
      {{0x8A, 10}, {0x88, '0'}, {0xBE, 0x0080}}},
     {"unknownStyle", kSplitLayoutHost, [](auto& r) { r.SetNumberingStyle(1); }, {}},
 
@@ -247,20 +287,42 @@ const LayoutCase kLayouts[] = {
     {"noZero", kSharedLayoutHost, [](auto& r) { r.SetNoZero(true); }, {{0x52, 0x0040}}},
     {"doubleUp", kSharedLayoutHost, [](auto& r) { r.SetDoubleUp(true); }, {{0x52, 0x0020}}},
     {"scoreInfoIgnored", kSharedLayoutHost, [](auto& r) { r.SetUseScoreInfoForParts(true); }, {}},
-    {"topStaff", kSharedLayoutHost, [](auto& r) { r.SetShowOnTopStaff(true, true); }, {{0x52, 0x0008}}},
-    {"systemStart", kSharedLayoutHost, [](auto& r) { r.SetShowOnSystemStart(true, false); }, {{0x52, 0x8000}}},
-    {"hideFirst", kSharedLayoutHost, [](auto& r) { r.SetHideFirstNumber(true, true); }, {{0x52, 0x1000}}},
-    {"startVertical", kSharedLayoutHost, [](auto& r) { r.SetStartVerticalPosition(-30, true); }, {{0x14, 0xFFE2}}},
+    {"topStaff",
+     kSharedLayoutHost,
+     [](auto& r) { r.SetShowOnTopStaff(true, true); },
+     {{0x52, 0x0008}}},
+    {"systemStart",
+     kSharedLayoutHost,
+     [](auto& r) { r.SetShowOnSystemStart(true, false); },
+     {{0x52, 0x8000}}},
+    {"hideFirst",
+     kSharedLayoutHost,
+     [](auto& r) { r.SetHideFirstNumber(true, true); },
+     {{0x52, 0x1000}}},
+    {"startVertical",
+     kSharedLayoutHost,
+     [](auto& r) { r.SetStartVerticalPosition(-30, true); },
+     {{0x14, 0xFFE2}}},
     // One field serves both positions.
-    {"verticalShared", kSharedLayoutHost,
-     [](auto& r) { r.SetStartVerticalPosition(-30, false); r.SetMultipleVerticalPosition(12, false); },
+    {"verticalShared",
+     kSharedLayoutHost,
+     [](auto& r) {
+         r.SetStartVerticalPosition(-30, false);
+         r.SetMultipleVerticalPosition(12, false);
+     },
      {{0x14, 12}}},
-    {"numberingStyle", kSharedLayoutHost,
-     [](auto& r) { r.SetDoubleUp(true); r.SetNumberingStyle(0); },
+    {"numberingStyle",
+     kSharedLayoutHost,
+     [](auto& r) {
+         r.SetDoubleUp(true);
+         r.SetNumberingStyle(0);
+     },
      {{0x0E, 10}, {0x0C, '0'}, {0x52, 0x0080}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, NumberRegionLayout, ::testing::ValuesIn(kLayouts),
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         NumberRegionLayout,
+                         ::testing::ValuesIn(kLayouts),
                          [](const auto& info) {
                              return std::string(info.param.name) +
                                     (info.param.host == kSplitLayoutHost ? "_split" : "_shared");
@@ -315,7 +377,9 @@ const LayoutChoice kLayoutChoices[] = {
     {"newerHost", 0x11000000, 196, 0x0F000200},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, NumberRegionLayoutChoice, ::testing::ValuesIn(kLayoutChoices),
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         NumberRegionLayoutChoice,
+                         ::testing::ValuesIn(kLayoutChoices),
                          ByName());
 
 TEST_F(NumberRegionTest, ReadsBackWhatItWrites) {
@@ -432,7 +496,7 @@ TEST_F(NumberRegionTest, NewRegionIsCreatedWithTheHostsNumber) {
 struct CloneCase {
     const char* name;
     bool otherUsesScoreInfo, copyScore, copyParts;
-    uint8_t scoreFrom, partsFrom;  // fill byte expected in each block; 0 = own
+    uint8_t scoreFrom, partsFrom; // fill byte expected in each block; 0 = own
 };
 
 class NumberRegionFormatting : public NumberRegionTest,
@@ -456,7 +520,8 @@ TEST_P(NumberRegionFormatting, CopiesTheChosenBlocks) {
 
     region.CloneFormattingFrom(&other, c.copyScore, c.copyParts);
     Bytes after = BytesOf(region, 196);
-    EXPECT_EQ(Bytes(after.begin(), after.begin() + 0x42), Bytes(0x42, c.scoreFrom ? c.scoreFrom : 0x33));
+    EXPECT_EQ(Bytes(after.begin(), after.begin() + 0x42),
+              Bytes(0x42, c.scoreFrom ? c.scoreFrom : 0x33));
     EXPECT_EQ(Bytes(after.begin() + 0x42, after.begin() + 0x84),
               Bytes(0x42, c.partsFrom ? c.partsFrom : 0x44));
     EXPECT_EQ(Bytes(after.begin() + 0x84, after.end()), tail);
@@ -476,7 +541,8 @@ TEST_F(NumberRegionTest, FormattingIsNotClonedInTheSharedLayout) {
     RunningFinaleVersion = kSharedLayoutHost;
     FCMeasureNumberRegion other, region;
     std::fill(static_cast<uint8_t*>(other.GetDataPtr()),
-              static_cast<uint8_t*>(other.GetDataPtr()) + 88, 0x11);
+              static_cast<uint8_t*>(other.GetDataPtr()) + 88,
+              0x11);
     region.CloneFormattingFrom(&other, true, true);
     EXPECT_EQ(BytesOf(region, 196), Zeros(196));
 }
@@ -511,7 +577,7 @@ TEST_F(NumberRegionsTest, MeasureNumberComesFromTheFirstContainingRegion) {
     StoreRegion(1, 1, 16, 1, 10);
     StoreRegion(2, 17, 40, 1, 10);
     StoreRegion(3, 30, 60, 100, 10);
-    StoreRegion(4, 100, 120, 1, 0);  // names no usable digits
+    StoreRegion(4, 100, 120, 1, 0); // names no usable digits
     FCMeasureNumberRegions regions;
     regions.LoadAll();
     EXPECT_STREQ(regions.ClassName(), "FCMeasureNumberRegions");
@@ -523,8 +589,13 @@ TEST_F(NumberRegionsTest, MeasureNumberComesFromTheFirstContainingRegion) {
         const char* text;
     };
     const Expected table[] = {
-        {5, 0, "5"}, {17, 1, "1"}, {35, 1, "19"}, {50, 2, "120"},
-        {105, 3, "105"}, {200, -1, "200"}, {-3, -1, "-3"},
+        {5, 0, "5"},
+        {17, 1, "1"},
+        {35, 1, "19"},
+        {50, 2, "120"},
+        {105, 3, "105"},
+        {200, -1, "200"},
+        {-3, -1, "-3"},
     };
     for (const Expected& e : table) {
         FCString text;
@@ -534,4 +605,4 @@ TEST_F(NumberRegionsTest, MeasureNumberComesFromTheFirstContainingRegion) {
     }
 }
 
-}  // namespace
+} // namespace

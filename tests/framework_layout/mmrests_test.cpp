@@ -7,8 +7,8 @@ namespace {
 
 const uint32_t kRestTag = 0x4F025849;
 // The host keeps the 24-byte main record as two raw 12-byte records.
-const uint32_t kMainRawTag = 0x6F743235;  // 'ot25'
-const uint32_t kFlagTag = 0x6F743833;     // 'ot83'
+const uint32_t kMainRawTag = 0x6F743235; // 'ot25'
+const uint32_t kFlagTag = 0x6F743833;    // 'ot83'
 const uint16_t kRawItem = 0xFFFE;
 
 Bytes Rest(uint16_t endMeasure) {
@@ -126,7 +126,7 @@ TEST_F(RestPrefsTest, ClearedFlagSavesAsZero) {
 // refuses it, so a refusal is shown with a main tag the host does not have.
 class UnservedPrefs : public FCMultiMeasureRestPrefs {
 public:
-    uint32_t Tag() override { return 0x70665A5A; }  // 'pfZZ'
+    uint32_t Tag() override { return 0x70665A5A; } // 'pfZZ'
 };
 
 TEST_F(RestPrefsTest, MissingMainRecordLeavesTheFlagFalse) {
@@ -174,4 +174,4 @@ TEST_F(RestPrefsTest, CloneCarriesRecordAndFlag) {
     EXPECT_EQ(Bytes(bytes, bytes + 24), expected);
 }
 
-}  // namespace
+} // namespace

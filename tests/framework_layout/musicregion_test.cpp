@@ -9,8 +9,14 @@ namespace {
 const uint32_t kStaffListTag = 0x534F4975;
 const int32_t kToEnd = 0x7FFFFFFF;
 
-EREGION MakeRegion(int16_t startList, int16_t startSlot, int16_t startMeasure, int32_t startPos,
-                   int16_t endList, int16_t endSlot, int16_t endMeasure, int32_t endPos) {
+EREGION MakeRegion(int16_t startList,
+                   int16_t startSlot,
+                   int16_t startMeasure,
+                   int32_t startPos,
+                   int16_t endList,
+                   int16_t endSlot,
+                   int16_t endMeasure,
+                   int32_t endPos) {
     EREGION region = {};
     le::put16(region.bytes, 0, static_cast<uint16_t>(startList));
     le::put16(region.bytes, 2, static_cast<uint16_t>(startSlot));
@@ -77,7 +83,8 @@ TEST_F(MusicRegionTest, ReadsTheHostLayout) {
     EXPECT_EQ(region.GetUserData(), nullptr);
     FCMusicRegion blank;
     EXPECT_TRUE(blank.IsEmpty());
-    EXPECT_EQ(Bytes(blank.GetEnigmaRegion()->bytes, blank.GetEnigmaRegion()->bytes + 20), Zeros(20));
+    EXPECT_EQ(Bytes(blank.GetEnigmaRegion()->bytes, blank.GetEnigmaRegion()->bytes + 20),
+              Zeros(20));
 }
 
 struct PositionCase {
@@ -106,13 +113,21 @@ TEST_P(MusicRegionPositions, IncludeBothEnds) {
 }
 
 const PositionTable kPositions[] = {
-    {"wholeMeasures", Span(0, 1, 4, 3, 5), false,
+    {"wholeMeasures",
+     Span(0, 1, 4, 3, 5),
+     false,
      {{3, 0, true}, {5, 100000, true}, {4, 0, true}, {6, 0, false}, {2, 4000, false}}},
-    {"partialStart", MakeRegion(0, 1, 3, 480, 0, 4, 5, kToEnd), true,
+    {"partialStart",
+     MakeRegion(0, 1, 3, 480, 0, 4, 5, kToEnd),
+     true,
      {{3, 479, false}, {3, 480, true}, {4, 0, true}}},
-    {"partialEnd", MakeRegion(0, 1, 3, 0, 0, 4, 5, 1023), true,
+    {"partialEnd",
+     MakeRegion(0, 1, 3, 0, 0, 4, 5, 1023),
+     true,
      {{5, 1023, true}, {5, 1024, false}, {3, 0, true}}},
-    {"oneMeasure", MakeRegion(0, 1, 7, 100, 0, 1, 7, 200), true,
+    {"oneMeasure",
+     MakeRegion(0, 1, 7, 100, 0, 1, 7, 200),
+     true,
      {{7, 99, false}, {7, 100, true}, {7, 200, true}, {7, 201, false}}},
 };
 
@@ -130,7 +145,7 @@ TEST_F(MusicRegionTest, StaffInclusionCountsSlotsOfTheStartList) {
     EXPECT_TRUE(region.IsMeasureIncluded(4));
     EXPECT_FALSE(region.IsMeasureIncluded(5));
 
-    EREGION lower = Span(2, 1, 1, 1, 4);  // slot 1 of system 2 is staff 30
+    EREGION lower = Span(2, 1, 1, 1, 4); // slot 1 of system 2 is staff 30
     FCMusicRegion system(&lower);
     EXPECT_TRUE(system.IsStaffIncluded(30));
     EXPECT_FALSE(system.IsStaffIncluded(20));
@@ -173,13 +188,20 @@ const OverlapCase kOverlaps[] = {
     {"disjointStaves", Span(0, 1, 2, 1, 5), Span(0, 3, 4, 3, 8), false},
     {"disjointMeasures", Span(0, 1, 4, 1, 5), Span(0, 1, 4, 6, 8), false},
     {"sameStaffThroughAnotherList", Span(0, 3, 3, 1, 5), Span(2, 1, 1, 2, 3), true},
-    {"touchAtOrAfterStart", MakeRegion(0, 2, 1, 0, 0, 2, 3, 1000),
-     MakeRegion(0, 2, 3, 1000, 0, 2, 5, kToEnd), true},
-    {"touchBeforeStart", MakeRegion(0, 2, 1, 0, 0, 2, 3, 999),
-     MakeRegion(0, 2, 3, 1000, 0, 2, 5, kToEnd), false},
+    {"touchAtOrAfterStart",
+     MakeRegion(0, 2, 1, 0, 0, 2, 3, 1000),
+     MakeRegion(0, 2, 3, 1000, 0, 2, 5, kToEnd),
+     true},
+    {"touchBeforeStart",
+     MakeRegion(0, 2, 1, 0, 0, 2, 3, 999),
+     MakeRegion(0, 2, 3, 1000, 0, 2, 5, kToEnd),
+     false},
     // Each region's slots are counted in its start list, whatever its end list.
     {"endListTakesNoPart", MakeRegion(2, 1, 1, 0, 0, 1, 5, kToEnd), Span(0, 3, 3, 1, 5), true},
-    {"endListTakesNoPartApart", MakeRegion(2, 1, 1, 0, 0, 1, 5, kToEnd), Span(0, 1, 1, 1, 5), false},
+    {"endListTakesNoPartApart",
+     MakeRegion(2, 1, 1, 0, 0, 1, 5, kToEnd),
+     Span(0, 1, 1, 1, 5),
+     false},
     // Slots beyond every list name no staff, so they share none.
     {"slotsWithoutStaves", Span(0, 7, 8, 1, 5), Span(2, 5, 6, 1, 5), false},
 };
@@ -239,7 +261,7 @@ TEST_F(MusicRegionTest, FullMeasureStackTakesEveryStaff) {
 
     FCMusicRegion empty;
     EXPECT_FALSE(empty.SetFullMeasureStack());
-    EREGION unlisted = Span(5, 1, 1, 1, 2);  // list 5 holds no staff
+    EREGION unlisted = Span(5, 1, 1, 1, 2); // list 5 holds no staff
     FCMusicRegion nowhere(&unlisted);
     EXPECT_FALSE(nowhere.SetFullMeasureStack());
     EXPECT_EQ(nowhere.GetEndSlot(), 1);
@@ -401,4 +423,4 @@ TEST_F(MusicRegionTest, FailedCopyHoldsNoToken) {
     EXPECT_TRUE(region.ReleaseMusic());
 }
 
-}  // namespace
+} // namespace

@@ -263,4 +263,4 @@ TEST_F(PartsTest, LongestWalkWithoutRepeatEnds) {
     EXPECT_EQ(static_cast<FCPart*>(parts.GetItemAt(65534))->GetID(), -2);
 }
 
-}  // namespace
+} // namespace

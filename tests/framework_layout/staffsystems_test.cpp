@@ -207,7 +207,11 @@ const HeightCase kHeights[] = {
     {"wideProduct", {0, 0, 0, 1, 0x0002, 5, 30000, 30000}, -100000, 146484375, 100000},
     // Quotients beyond the 32-bit range are held at its ends.
     {"saturatesHigh", {0, 0, 100, 1, 0x0002, 5, 32767, 32767}, -2147483647, 2147483647, 2147483547},
-    {"saturatesLow", {0, 0, 0, 1, 0x0002, 5, 32767, 32767}, 2147483647, -2147483647 - 1, -2147483647},
+    {"saturatesLow",
+     {0, 0, 0, 1, 0x0002, 5, 32767, 32767},
+     2147483647,
+     -2147483647 - 1,
+     -2147483647},
     // The 16-bit negation of -32768 is -32768 again.
     {"negationWraps", {-32768, 0, 0, 1, 0x0000, 5, 0, 0}, -10, -32758, -32758},
 };
@@ -216,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StaffSystemHeight, ::testing::ValuesIn(kHeights)
 
 TEST_F(StaffSystemTest, PageBreakIsTheFirstMeasuresNewWordBit) {
     LoadSystem(1, kPlain);
-    EXPECT_FALSE(system.HasPageBreak());  // measure 5 has no record
+    EXPECT_FALSE(system.HasPageBreak()); // measure 5 has no record
     Bytes measure = Zeros(26);
     Put16(measure, 0x10, 0x0800);
     sim::put(kMeasureTag, 5, 0, measure);
@@ -320,4 +324,4 @@ TEST_F(StaffSystemsTest, FullLayoutAsksForPageOneWithoutFlag) {
     EXPECT_EQ(sim::layoutRequests(0), 1);
 }
 
-}  // namespace
+} // namespace

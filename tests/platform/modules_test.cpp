@@ -28,14 +28,16 @@ const char* const kProcessIdExport = "getpid";
 using ProcessIdFunction = int (*)();
 
 std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(std::toupper(c));
+    });
     return text;
 }
 
 std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(std::tolower(c));
+    });
     return text;
 }
 
@@ -65,8 +67,8 @@ TEST(FindLoadedModule, NamesOfNoLoadedModuleFindNothing) {
     const std::string names[] = {
         "",
         "no-such-module.dll",
-        system.substr(1),                   // a tail of a real name
-        system.substr(0, system.size() - 1),  // a head of a real name
+        system.substr(1),                    // a tail of a real name
+        system.substr(0, system.size() - 1), // a head of a real name
         system + "x",
         "FINDEMO.EXE",
     };
@@ -100,4 +102,4 @@ TEST(FindExport, MissingModuleNameOrExportGivesNull) {
     EXPECT_EQ(platform::FindExport(library, upper(kProcessIdExport).c_str()), nullptr);
 }
 
-}  // namespace
+} // namespace

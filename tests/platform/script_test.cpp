@@ -11,9 +11,7 @@ namespace {
 using platform::WindowHandle;
 namespace script = platform::script;
 
-WindowHandle window(uintptr_t value) {
-    return reinterpret_cast<WindowHandle>(value);
-}
+WindowHandle window(uintptr_t value) { return reinterpret_cast<WindowHandle>(value); }
 
 class Script : public ::testing::Test {
 protected:
@@ -104,4 +102,4 @@ TEST_F(Script, ResetForgetsEverything) {
     EXPECT_TRUE(platform::MessageBeep(0));
 }
 
-}  // namespace
+} // namespace

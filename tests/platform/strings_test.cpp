@@ -26,8 +26,8 @@ protected:
 
 TEST_F(LoadString, ReadsTheExecutablesStringByNullOrByItsHandle) {
     const std::string expected = KX_STRING_GREETING_TEXT;
-    for (platform::ModuleHandle module : {platform::ModuleHandle(nullptr),
-                                          platform::FindLoadedModule(KX_SUITE_FILE_NAME)}) {
+    for (platform::ModuleHandle module :
+         {platform::ModuleHandle(nullptr), platform::FindLoadedModule(KX_SUITE_FILE_NAME)}) {
         std::memset(buffer, 'x', sizeof buffer);
         EXPECT_EQ(platform::LoadString(module, KX_STRING_GREETING, buffer, sizeof buffer),
                   static_cast<int32_t>(expected.size()));
@@ -53,4 +53,4 @@ TEST_F(LoadString, NoRoomMeansNothingIsWritten) {
     EXPECT_EQ(platform::LoadString(nullptr, KX_STRING_GREETING, nullptr, 10), 0);
 }
 
-}  // namespace
+} // namespace

@@ -18,4 +18,4 @@ TEST(Windows, NoDialogMeansNoControlAndNothingToShow) {
     EXPECT_FALSE(platform::ShowWindow(platform::GetDlgItem(nullptr, 1), 0));
 }
 
-}  // namespace
+} // namespace

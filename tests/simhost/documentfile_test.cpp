@@ -21,100 +21,103 @@ constexpr uint32_t kSOPS = 0x534F5053;
 constexpr uint32_t kOt25 = 0x6F743235;
 
 Bytes counting(size_t size, uint8_t from) {
-  Bytes b(size);
-  for (size_t i = 0; i < size; ++i) b[i] = static_cast<uint8_t>(from + i);
-  return b;
+    Bytes b(size);
+    for (size_t i = 0; i < size; ++i) b[i] = static_cast<uint8_t>(from + i);
+    return b;
 }
 
 std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 class DocumentFileTest : public HostTest {
- protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    dir_ = fs::temp_directory_path() / ("kx-simhost-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-
-  // A document with a record of every kind the file shows, odd ones included.
-  static void fill() {
-    sim::setFont(0, "Times New Roman");
-    sim::setFont(2, "Serif Display");
-    sim::setSelection(sim::Region{0, 1, 3, 0, 0, 2, 4, 0x7FFFFFFF});
-    sim::setMeasureDuration(2, 3072);
-    for (uint16_t m = 1; m <= 4; ++m) sim::put(kSOMS, m, 0, counting(26, static_cast<uint8_t>(m * 7)));
-    sim::put(kSOMS, 5, 1, Bytes{1, 2});       // an incidence the readable form has no place for
-    sim::put(kSOMS, 6, 0, counting(30, 1));   // an unexpected size
-    sim::put(0x534F4953, 1, 0, counting(114, 3));
-    sim::put(kSOMN, 1, 0, counting(196, 0x30));   // current layout; texts are not texts: raw
-    Bytes region(196, 0);
-    region[0x84] = 1;
-    region[0x86] = 21;
-    region[0x8E] = 'm';
-    sim::put(kSOMN, 2, 0, region);
-    sim::put(kSOMN, 3, 0, Bytes(88, 0));           // legacy layout
-    sim::put(kOt25, 0xFFFE, 0, counting(12, 9));
-    sim::put(kOt25, 0xFFFE, 1, counting(12, 90));
-    sim::put(0x70664D4D, 1, 0, counting(24, 5));   // 'pfMM' goes raw
-    sim::put(0x74786231, 4, 0, Bytes{0x48, 0x69}); // an unknown tag
-    sim::put(kDtME, 2, 3, 1, counting(10, 4));
-    sim::put(0x4F096649, 7, 0, Bytes{1});          // a tag that is not four letters
-    sim::addPart(1);
-    sim::setPartName(1, "Flute");
-    for (int16_t part : {0, 1}) {
-      sim::setCurrentPart(part);
-      sim::put(kSOSS, 1, 0, counting(28, static_cast<uint8_t>(part + 1)));
-      sim::put(kSOSS, 2, 0, counting(28, 40));
-      sim::put(kSOIu, 0, 0, counting(24, 1));
-      sim::put(kSOIu, 0, 1, counting(24, 2));
-      sim::put(kSOIu, 2, 3, counting(24, 3));  // an incidence after a gap
-      sim::put(kOtFM, 5, 0, counting(12, 6));
-      sim::put(kRest, 3, 0, counting(24, 7));
-      sim::put(kSOPS, 1, 0, counting(22, 8));
-      sim::put(kSOPS, 2, 0, Bytes{1, 2, 3});   // a short page: raw, with its part
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        dir_ =
+            fs::temp_directory_path() /
+            ("kx-simhost-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::create_directories(dir_);
     }
-    sim::setCurrentPart(0);
-  }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+
+    // A document with a record of every kind the file shows, odd ones included.
+    static void fill() {
+        sim::setFont(0, "Times New Roman");
+        sim::setFont(2, "Serif Display");
+        sim::setSelection(sim::Region{0, 1, 3, 0, 0, 2, 4, 0x7FFFFFFF});
+        sim::setMeasureDuration(2, 3072);
+        for (uint16_t m = 1; m <= 4; ++m)
+            sim::put(kSOMS, m, 0, counting(26, static_cast<uint8_t>(m * 7)));
+        sim::put(kSOMS, 5, 1, Bytes{1, 2});     // an incidence the readable form has no place for
+        sim::put(kSOMS, 6, 0, counting(30, 1)); // an unexpected size
+        sim::put(0x534F4953, 1, 0, counting(114, 3));
+        sim::put(kSOMN, 1, 0, counting(196, 0x30)); // current layout; texts are not texts: raw
+        Bytes region(196, 0);
+        region[0x84] = 1;
+        region[0x86] = 21;
+        region[0x8E] = 'm';
+        sim::put(kSOMN, 2, 0, region);
+        sim::put(kSOMN, 3, 0, Bytes(88, 0)); // legacy layout
+        sim::put(kOt25, 0xFFFE, 0, counting(12, 9));
+        sim::put(kOt25, 0xFFFE, 1, counting(12, 90));
+        sim::put(0x70664D4D, 1, 0, counting(24, 5));   // 'pfMM' goes raw
+        sim::put(0x74786231, 4, 0, Bytes{0x48, 0x69}); // an unknown tag
+        sim::put(kDtME, 2, 3, 1, counting(10, 4));
+        sim::put(0x4F096649, 7, 0, Bytes{1}); // a tag that is not four letters
+        sim::addPart(1);
+        sim::setPartName(1, "Flute");
+        for (int16_t part : {0, 1}) {
+            sim::setCurrentPart(part);
+            sim::put(kSOSS, 1, 0, counting(28, static_cast<uint8_t>(part + 1)));
+            sim::put(kSOSS, 2, 0, counting(28, 40));
+            sim::put(kSOIu, 0, 0, counting(24, 1));
+            sim::put(kSOIu, 0, 1, counting(24, 2));
+            sim::put(kSOIu, 2, 3, counting(24, 3)); // an incidence after a gap
+            sim::put(kOtFM, 5, 0, counting(12, 6));
+            sim::put(kRest, 3, 0, counting(24, 7));
+            sim::put(kSOPS, 1, 0, counting(22, 8));
+            sim::put(kSOPS, 2, 0, Bytes{1, 2, 3}); // a short page: raw, with its part
+        }
+        sim::setCurrentPart(0);
+    }
 };
 
 TEST_F(DocumentFileTest, SavingThenOpeningGivesTheSameDocumentAndTheSameFile) {
-  fill();
-  const std::string before = sim::documentText();
-  const fs::path first = dir_ / "first.json", second = dir_ / "second.json";
-  ASSERT_TRUE(sim::saveDocument(first.string()).ok);
-  sim::reset();
-  const sim::FileResult opened = sim::openDocument(first.string());
-  ASSERT_TRUE(opened.ok) << opened.error;
-  EXPECT_EQ(sim::documentText(), before);
-  ASSERT_TRUE(sim::saveDocument(second.string()).ok);
-  EXPECT_EQ(slurp(first), slurp(second));
-  EXPECT_EQ(slurp(first), before);
+    fill();
+    const std::string before = sim::documentText();
+    const fs::path first = dir_ / "first.json", second = dir_ / "second.json";
+    ASSERT_TRUE(sim::saveDocument(first.string()).ok);
+    sim::reset();
+    const sim::FileResult opened = sim::openDocument(first.string());
+    ASSERT_TRUE(opened.ok) << opened.error;
+    EXPECT_EQ(sim::documentText(), before);
+    ASSERT_TRUE(sim::saveDocument(second.string()).ok);
+    EXPECT_EQ(slurp(first), slurp(second));
+    EXPECT_EQ(slurp(first), before);
 
-  // Spot checks that the records themselves came back, in their parts.
-  EXPECT_EQ(sim::get(kSOMS, 6, 0), counting(30, 1));
-  EXPECT_EQ(sim::get(kDtME, 2, 3, 1), counting(10, 4));
-  EXPECT_EQ(sim::get(0x4F096649, 7, 0), Bytes{1});
-  EXPECT_EQ(sim::selection().endMeasure, 4);
-  EXPECT_EQ(sim::fonts().at(2), "Serif Display");
-  ASSERT_TRUE(sim::setCurrentPart(1));
-  EXPECT_EQ(sim::get(kSOSS, 1, 0), counting(28, 2));
-  EXPECT_EQ(sim::get(kSOPS, 2, 0), (Bytes{1, 2, 3}));
-  EXPECT_EQ(sim::get(kSOIu, 2, 3), counting(24, 3));
-  EXPECT_STREQ(FX_GetPartName(1, kVer), "Flute");
-  char path[260] = {};
-  EXPECT_EQ(FX_GetDocumentPath(1, path, kVer), 1);
-  EXPECT_EQ(std::string(path), first.string());
+    // Spot checks that the records themselves came back, in their parts.
+    EXPECT_EQ(sim::get(kSOMS, 6, 0), counting(30, 1));
+    EXPECT_EQ(sim::get(kDtME, 2, 3, 1), counting(10, 4));
+    EXPECT_EQ(sim::get(0x4F096649, 7, 0), Bytes{1});
+    EXPECT_EQ(sim::selection().endMeasure, 4);
+    EXPECT_EQ(sim::fonts().at(2), "Serif Display");
+    ASSERT_TRUE(sim::setCurrentPart(1));
+    EXPECT_EQ(sim::get(kSOSS, 1, 0), counting(28, 2));
+    EXPECT_EQ(sim::get(kSOPS, 2, 0), (Bytes{1, 2, 3}));
+    EXPECT_EQ(sim::get(kSOIu, 2, 3), counting(24, 3));
+    EXPECT_STREQ(FX_GetPartName(1, kVer), "Flute");
+    char path[260] = {};
+    EXPECT_EQ(FX_GetDocumentPath(1, path, kVer), 1);
+    EXPECT_EQ(std::string(path), first.string());
 }
 
 TEST_F(DocumentFileTest, NamedFieldsBuildTheRecordBytes) {
-  const char* text = R"({
+    const char* text = R"({
     "format": "kx-document", "version": 1,
     "measures": [{"measure": 3, "me": "0x8000", "barline": 5, "aux": "0x0020"}],
     "numberRegions": [
@@ -125,123 +128,127 @@ TEST_F(DocumentFileTest, NamedFieldsBuildTheRecordBytes) {
     "parts": [{"id": 0, "systems": [{"system": 1, "firstMeasure": 1, "endMeasure": 5, "indent": 72}],
                "staffLists": [{"list": 1, "staves": [{"staff": 3, "position": -240}]}]}]
   })";
-  const sim::FileResult read = sim::readDocumentText(text, "inline.json");
-  ASSERT_TRUE(read.ok) << read.error;
-  Bytes measure(26, 0);
-  measure[0x08] = 0x20;
-  measure[0x0A] = 0x50;
-  measure[0x0B] = 0x80;
-  EXPECT_EQ(sim::get(kSOMS, 3, 0), measure);
+    const sim::FileResult read = sim::readDocumentText(text, "inline.json");
+    ASSERT_TRUE(read.ok) << read.error;
+    Bytes measure(26, 0);
+    measure[0x08] = 0x20;
+    measure[0x0A] = 0x50;
+    measure[0x0B] = 0x80;
+    EXPECT_EQ(sim::get(kSOMS, 3, 0), measure);
 
-  const Bytes region = *sim::get(kSOMN, 1, 0);
-  ASSERT_EQ(region.size(), 196u);
-  EXPECT_EQ(region[0x84], 5);
-  EXPECT_EQ(region[0x86], 21);  // stored one past the last measure
-  EXPECT_EQ(region[0x8C], 0);   // stored one below the first number
-  EXPECT_EQ(region[0x8A], 10);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&region[0x8E])), "m. ");
-  EXPECT_EQ(region[0xBE], 0x80);
-  EXPECT_EQ(region[0x00], 2);
-  EXPECT_EQ(region[0x02], 12);
-  EXPECT_EQ(region[0x04], 1);
-  const Bytes legacy = *sim::get(kSOMN, 2, 0);
-  ASSERT_EQ(legacy.size(), 88u);
-  EXPECT_EQ(legacy[0x06], 1);
-  EXPECT_EQ(legacy[0x08], 5);
+    const Bytes region = *sim::get(kSOMN, 1, 0);
+    ASSERT_EQ(region.size(), 196u);
+    EXPECT_EQ(region[0x84], 5);
+    EXPECT_EQ(region[0x86], 21); // stored one past the last measure
+    EXPECT_EQ(region[0x8C], 0);  // stored one below the first number
+    EXPECT_EQ(region[0x8A], 10);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&region[0x8E])), "m. ");
+    EXPECT_EQ(region[0xBE], 0x80);
+    EXPECT_EQ(region[0x00], 2);
+    EXPECT_EQ(region[0x02], 12);
+    EXPECT_EQ(region[0x04], 1);
+    const Bytes legacy = *sim::get(kSOMN, 2, 0);
+    ASSERT_EQ(legacy.size(), 88u);
+    EXPECT_EQ(legacy[0x06], 1);
+    EXPECT_EQ(legacy[0x08], 5);
 
-  Bytes prefs(12, 0);
-  prefs[8] = 1;
-  EXPECT_EQ(sim::get(0x6F743833, 0xFFFE, 0), prefs);
-  const Bytes system = *sim::get(kSOSS, 1, 0);
-  EXPECT_EQ(system[0x02], 72);
-  EXPECT_EQ(system[0x0C], 5);
-  const Bytes staff = *sim::get(kSOIu, 1, 0);
-  EXPECT_EQ(staff[0], 3);
-  EXPECT_EQ(staff[8], 0x10);  // -240 = 0xFFFFFF10
-  EXPECT_EQ(staff[11], 0xFF);
-  EXPECT_STREQ(FX_GetPartName(0, kVer), "Score");
+    Bytes prefs(12, 0);
+    prefs[8] = 1;
+    EXPECT_EQ(sim::get(0x6F743833, 0xFFFE, 0), prefs);
+    const Bytes system = *sim::get(kSOSS, 1, 0);
+    EXPECT_EQ(system[0x02], 72);
+    EXPECT_EQ(system[0x0C], 5);
+    const Bytes staff = *sim::get(kSOIu, 1, 0);
+    EXPECT_EQ(staff[0], 3);
+    EXPECT_EQ(staff[8], 0x10); // -240 = 0xFFFFFF10
+    EXPECT_EQ(staff[11], 0xFF);
+    EXPECT_STREQ(FX_GetPartName(0, kVer), "Score");
 }
 
 TEST_F(DocumentFileTest, EveryKindOfBadDocumentIsNamedWithItsPlace) {
-  struct Case {
-    const char* text;
-    const char* error;
-  };
-  const std::string head = R"({"format": "kx-document", "version": 1, )";
-  const Case cases[] = {
-      {"{\n  \"format\": \"kx-document\",\n  \"version\" 1\n}", "bad.json: line 3, column 13: "},
-      {"[1, 2]", "bad.json: /: expected an object"},
-      {"{\"format\": \"kx-document\",\n \"version\": 1e999}",
-       "bad.json: line 2, column 17: number overflow parsing '1e999'"},
-      {R"({"format": "other", "version": 1})", "bad.json: /format: expected \"kx-document\""},
-      {R"({"format": "kx-document", "version": 2})", "bad.json: /version: this host reads version 1"},
-      {R"({"version": 1})", "bad.json: /: \"format\" is missing"},
-      {R"("mesures": []})", "bad.json: /mesures: unknown member \"mesures\""},
-      {R"("measures": [{"measure": 1, "barline": 16}]})",
-       "bad.json: /measures/0/barline: 16 is out of range (0 to 15)"},
-      {R"("measures": [{"measure": 1, "me": "0x00F0"}]})",
-       "bad.json: /measures/0/me: bits 0x00F0 are not this word's"},
-      {R"("measures": [{"measure": 1, "me": "0xZZ"}]})", "bad.json: /measures/0/me: \"0xZZ\" is not a hex number"},
-      {R"("measures": [{"measure": 1, "bytes": "00 00"}]})",
-       "bad.json: /measures/0/bytes: 2 bytes where this record has 26"},
-      {R"("measures": [{"measure": 1, "bytes": "00 00 00 00 00 00 00 00 01 00 .. .. 00 00 00 00 .. .. 00 00 00 00 00 00 00 00"}]})",
-       "bad.json: /measures/0/bytes: byte 8 belongs to a named field; write \"..\" there"},
-      {R"("measures": [{"measure": 1}, {"measure": 1}]})",
-       "bad.json: /measures/1: the same record as /measures/0"},
-      {R"("measures": [{"barline": 1}]})", "bad.json: /measures/0: \"measure\" is missing"},
-      {R"("records": [{"tag": "SOSS", "item": 1, "bytes": "00"}]})",
-       "bad.json: /records/0: \"part\" is missing"},
-      {R"("records": [{"tag": "SOMS", "item": 1, "part": 0, "bytes": "00"}]})",
-       "bad.json: /records/0/part: SOMS records are shared by all parts"},
-      {R"("records": [{"tag": "SOPS", "item": 1, "part": 4, "bytes": "00"}]})",
-       "bad.json: /records/0/part: no part 4 in \"parts\""},
-      {R"("records": [{"tag": "SOM", "bytes": "00"}]})", "bad.json: /records/0/tag: a tag is four characters"},
-      {R"("records": [{"tag": "SOMS", "bytes": "0g"}]})",
-       "bad.json: /records/0/bytes: \"0g\" at character 1 is not a hex byte"},
-      {R"("records": [{"tag": "SOMS", "bytes": "0"}]})", "bad.json: /records/0/bytes: odd number of hex digits"},
-      {R"("parts": [{"id": 1}, {"id": 1}]})", "bad.json: /parts/1/id: part 1 is given twice"},
-      {R"("numberRegions": [{"region": 1, "prefix": "0123456789012345678901234"}]})",
-       "bad.json: /numberRegions/0/prefix: a text holds at most 24 characters"},
-      {R"("preferences": [{"tag": "ot25", "words": [1, 2]}]})",
-       "bad.json: /preferences/0/words: expected six words"},
-  };
-  sim::put(kSOMS, 9, 0, Bytes{9});
-  for (const Case& c : cases) {
-    std::string text = c.text;
-    if (text[0] == '"') text = head + text;
-    const sim::FileResult result = sim::readDocumentText(text, "bad.json");
-    EXPECT_FALSE(result.ok) << text;
-    EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << "got: " << result.error;
-    EXPECT_EQ(sim::get(kSOMS, 9, 0), Bytes{9}) << "a bad file must leave the document alone";
-  }
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const std::string head = R"({"format": "kx-document", "version": 1, )";
+    const Case cases[] = {
+        {"{\n  \"format\": \"kx-document\",\n  \"version\" 1\n}", "bad.json: line 3, column 13: "},
+        {"[1, 2]", "bad.json: /: expected an object"},
+        {"{\"format\": \"kx-document\",\n \"version\": 1e999}",
+         "bad.json: line 2, column 17: number overflow parsing '1e999'"},
+        {R"({"format": "other", "version": 1})", "bad.json: /format: expected \"kx-document\""},
+        {R"({"format": "kx-document", "version": 2})",
+         "bad.json: /version: this host reads version 1"},
+        {R"({"version": 1})", "bad.json: /: \"format\" is missing"},
+        {R"("mesures": []})", "bad.json: /mesures: unknown member \"mesures\""},
+        {R"("measures": [{"measure": 1, "barline": 16}]})",
+         "bad.json: /measures/0/barline: 16 is out of range (0 to 15)"},
+        {R"("measures": [{"measure": 1, "me": "0x00F0"}]})",
+         "bad.json: /measures/0/me: bits 0x00F0 are not this word's"},
+        {R"("measures": [{"measure": 1, "me": "0xZZ"}]})",
+         "bad.json: /measures/0/me: \"0xZZ\" is not a hex number"},
+        {R"("measures": [{"measure": 1, "bytes": "00 00"}]})",
+         "bad.json: /measures/0/bytes: 2 bytes where this record has 26"},
+        {R"("measures": [{"measure": 1, "bytes": "00 00 00 00 00 00 00 00 01 00 .. .. 00 00 00 00 .. .. 00 00 00 00 00 00 00 00"}]})",
+         "bad.json: /measures/0/bytes: byte 8 belongs to a named field; write \"..\" there"},
+        {R"("measures": [{"measure": 1}, {"measure": 1}]})",
+         "bad.json: /measures/1: the same record as /measures/0"},
+        {R"("measures": [{"barline": 1}]})", "bad.json: /measures/0: \"measure\" is missing"},
+        {R"("records": [{"tag": "SOSS", "item": 1, "bytes": "00"}]})",
+         "bad.json: /records/0: \"part\" is missing"},
+        {R"("records": [{"tag": "SOMS", "item": 1, "part": 0, "bytes": "00"}]})",
+         "bad.json: /records/0/part: SOMS records are shared by all parts"},
+        {R"("records": [{"tag": "SOPS", "item": 1, "part": 4, "bytes": "00"}]})",
+         "bad.json: /records/0/part: no part 4 in \"parts\""},
+        {R"("records": [{"tag": "SOM", "bytes": "00"}]})",
+         "bad.json: /records/0/tag: a tag is four characters"},
+        {R"("records": [{"tag": "SOMS", "bytes": "0g"}]})",
+         "bad.json: /records/0/bytes: \"0g\" at character 1 is not a hex byte"},
+        {R"("records": [{"tag": "SOMS", "bytes": "0"}]})",
+         "bad.json: /records/0/bytes: odd number of hex digits"},
+        {R"("parts": [{"id": 1}, {"id": 1}]})", "bad.json: /parts/1/id: part 1 is given twice"},
+        {R"("numberRegions": [{"region": 1, "prefix": "0123456789012345678901234"}]})",
+         "bad.json: /numberRegions/0/prefix: a text holds at most 24 characters"},
+        {R"("preferences": [{"tag": "ot25", "words": [1, 2]}]})",
+         "bad.json: /preferences/0/words: expected six words"},
+    };
+    sim::put(kSOMS, 9, 0, Bytes{9});
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        if (text[0] == '"') text = head + text;
+        const sim::FileResult result = sim::readDocumentText(text, "bad.json");
+        EXPECT_FALSE(result.ok) << text;
+        EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << "got: " << result.error;
+        EXPECT_EQ(sim::get(kSOMS, 9, 0), Bytes{9}) << "a bad file must leave the document alone";
+    }
 }
 
 TEST_F(DocumentFileTest, FileProblemsNameTheFileAndLeaveNothingHalfWritten) {
-  const fs::path missing = dir_ / "missing.json";
-  const sim::FileResult opened = sim::openDocument(missing.string());
-  EXPECT_FALSE(opened.ok);
-  EXPECT_EQ(opened.error.rfind(missing.string() + ": cannot open", 0), 0u) << opened.error;
+    const fs::path missing = dir_ / "missing.json";
+    const sim::FileResult opened = sim::openDocument(missing.string());
+    EXPECT_FALSE(opened.ok);
+    EXPECT_EQ(opened.error.rfind(missing.string() + ": cannot open", 0), 0u) << opened.error;
 
-  const fs::path nowhere = dir_ / "no-such-folder" / "out.json";
-  const sim::FileResult saved = sim::saveDocument(nowhere.string());
-  EXPECT_FALSE(saved.ok);
-  EXPECT_EQ(saved.error.rfind(nowhere.string() + ": cannot write", 0), 0u) << saved.error;
+    const fs::path nowhere = dir_ / "no-such-folder" / "out.json";
+    const sim::FileResult saved = sim::saveDocument(nowhere.string());
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.error.rfind(nowhere.string() + ": cannot write", 0), 0u) << saved.error;
 
-  const fs::path target = dir_ / "doc.json";
-  { std::ofstream(target) << "old"; }
-  sim::put(kSOMS, 1, 0, Bytes(26, 0));
-  // The new text cannot be written beside the target: the old file stays whole.
-  fs::create_directory(dir_ / "doc.json.partial");
-  const sim::FileResult blocked = sim::saveDocument(target.string());
-  EXPECT_FALSE(blocked.ok);
-  EXPECT_EQ(blocked.error.rfind(target.string() + ": cannot write", 0), 0u) << blocked.error;
-  EXPECT_EQ(slurp(target), "old");
-  fs::remove(dir_ / "doc.json.partial");
+    const fs::path target = dir_ / "doc.json";
+    { std::ofstream(target) << "old"; }
+    sim::put(kSOMS, 1, 0, Bytes(26, 0));
+    // The new text cannot be written beside the target: the old file stays whole.
+    fs::create_directory(dir_ / "doc.json.partial");
+    const sim::FileResult blocked = sim::saveDocument(target.string());
+    EXPECT_FALSE(blocked.ok);
+    EXPECT_EQ(blocked.error.rfind(target.string() + ": cannot write", 0), 0u) << blocked.error;
+    EXPECT_EQ(slurp(target), "old");
+    fs::remove(dir_ / "doc.json.partial");
 
-  ASSERT_TRUE(sim::saveDocument(target.string()).ok);
-  EXPECT_EQ(slurp(target), sim::documentText());
-  for (const auto& entry : fs::directory_iterator(dir_))
-    EXPECT_EQ(entry.path().filename(), "doc.json") << "left behind: " << entry.path();
+    ASSERT_TRUE(sim::saveDocument(target.string()).ok);
+    EXPECT_EQ(slurp(target), sim::documentText());
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename(), "doc.json") << "left behind: " << entry.path();
 }
 
-}  // namespace
+} // namespace

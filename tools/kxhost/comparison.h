@@ -12,7 +12,7 @@ namespace kxhost {
 // Prints, side by side, each part's staff systems and multimeasure rests, the
 // measure-number regions, the numbers shown around the selected measures and
 // the flags of every measure whose record changed. Returns how many rows differ.
-int32_t printComparison(const Snapshot& before, const Snapshot& after, Range selection,
-                        std::ostream& out);
+int32_t
+printComparison(const Snapshot& before, const Snapshot& after, Range selection, std::ostream& out);
 
-}  // namespace kxhost
+} // namespace kxhost

@@ -26,18 +26,21 @@ extern "C" {
 using VersionFn = uint32_t(FXCALL*)(uint32_t hostVersion);
 using InitFn = int32_t(FXCALL*)(uintptr_t ignored, uint32_t* flags);
 using EnumerateFn = int32_t(FXCALL*)(uintptr_t ignored, int16_t index, void* itemRecord);
-using InvokeFn = int32_t(FXCALL*)(uintptr_t ignored, int32_t index, void* region, uintptr_t ignored2);
+using InvokeFn = int32_t(FXCALL*)(uintptr_t ignored,
+                                  int32_t index,
+                                  void* region,
+                                  uintptr_t ignored2);
 using TerminateFn = void(FXCALL*)(uintptr_t ignored);
 using GetMenuStatusFn = int32_t(FXCALL*)(uintptr_t ignored);
 }
 
 struct EntryPoints {
-  VersionFn version = nullptr;
-  InitFn init = nullptr;
-  EnumerateFn enumerate = nullptr;
-  InvokeFn invoke = nullptr;
-  TerminateFn terminate = nullptr;
-  GetMenuStatusFn getMenuStatus = nullptr;
+    VersionFn version = nullptr;
+    InitFn init = nullptr;
+    EnumerateFn enumerate = nullptr;
+    InvokeFn invoke = nullptr;
+    TerminateFn terminate = nullptr;
+    GetMenuStatusFn getMenuStatus = nullptr;
 };
 
-}  // namespace kxhost
+} // namespace kxhost

@@ -16,12 +16,13 @@ constexpr int32_t kExitFailure = 1;
 constexpr int32_t kExitUsage = 2;
 
 class Failure : public std::runtime_error {
- public:
-  Failure(int32_t status, const std::string& message) : std::runtime_error(message), status_(status) {}
-  int32_t status() const { return status_; }
+public:
+    Failure(int32_t status, const std::string& message)
+        : std::runtime_error(message), status_(status) {}
+    int32_t status() const { return status_; }
 
- private:
-  int32_t status_;
+private:
+    int32_t status_;
 };
 
 // A request kxhost cannot carry out as asked (bad option value, out-of-range index).
@@ -29,4 +30,4 @@ inline Failure usageError(const std::string& message) { return Failure(kExitUsag
 // A file or module that turned out unusable.
 inline Failure inputError(const std::string& message) { return Failure(kExitFailure, message); }
 
-}  // namespace kxhost
+} // namespace kxhost

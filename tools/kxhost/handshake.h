@@ -12,18 +12,18 @@
 namespace kxhost {
 
 struct MenuItem {
-  int16_t index = 0;
-  std::string fullName, description, shortName;  // as filled, at most 64 bytes each
-  uint16_t word1 = 0, word2 = 0;                  // the two words after the texts
+    int16_t index = 0;
+    std::string fullName, description, shortName; // as filled, at most 64 bytes each
+    uint16_t word1 = 0, word2 = 0;                // the two words after the texts
 };
 
 struct Handshake {
-  uint32_t hostVersion = 0;
-  uint32_t pluginVersion = 0;  // FinaleExtensionVersion's answer
-  int32_t initResult = 0;
-  uint32_t initFlags = 0;      // the flags word after Init (it starts at 0)
-  std::vector<MenuItem> items;
-  bool gaveUp = false;         // Enumerate answered for more items than a menu holds
+    uint32_t hostVersion = 0;
+    uint32_t pluginVersion = 0; // FinaleExtensionVersion's answer
+    int32_t initResult = 0;
+    uint32_t initFlags = 0; // the flags word after Init (it starts at 0)
+    std::vector<MenuItem> items;
+    bool gaveUp = false; // Enumerate answered for more items than a menu holds
 };
 
 // More items than this and the plug-in is taken to enumerate forever.
@@ -37,4 +37,4 @@ Handshake startPlugin(const EntryPoints& entry, uint32_t hostVersion);
 // short and full name and its description.
 void printHandshake(const Handshake& handshake, std::ostream& out);
 
-}  // namespace kxhost
+} // namespace kxhost

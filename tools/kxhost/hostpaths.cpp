@@ -18,53 +18,52 @@ namespace {
 constexpr const char* kPluginFile = "KXRarAveda.fxt";
 
 std::string executablePath() {
-  char buffer[MAX_PATH * 2] = {};
-  DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-  return std::string(buffer, n < sizeof buffer ? n : 0);
+    char buffer[MAX_PATH * 2] = {};
+    DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    return std::string(buffer, n < sizeof buffer ? n : 0);
 }
 
 bool underWine() {
-  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 #else
 constexpr const char* kPluginFile = "KXRarAveda.so";
 
 std::string executablePath() {
-  std::vector<char> buffer(4096);
-  ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-  return n > 0 && static_cast<size_t>(n) < buffer.size() ? std::string(buffer.data(), n) : "";
+    std::vector<char> buffer(4096);
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    return n > 0 && static_cast<size_t>(n) < buffer.size() ? std::string(buffer.data(), n) : "";
 }
 #endif
 
-
 bool isFile(const std::string& path) { return std::ifstream(nativePath(path)).good(); }
 
-}  // namespace
+} // namespace
 
 std::string defaultPlugin() {
-  const std::filesystem::path here = std::filesystem::path(executablePath()).parent_path();
-  // Beside kxhost (an unpacked build), then the build tree's plugin/ folder,
-  // seen from build/<preset>/tools/kxhost.
-  for (const char* dir : {".", "../plugin", "../../plugin"}) {
-    std::string candidate = (here / dir / kPluginFile).lexically_normal().string();
-    if (isFile(candidate)) return candidate;
-  }
-  return "";
+    const std::filesystem::path here = std::filesystem::path(executablePath()).parent_path();
+    // Beside kxhost (an unpacked build), then the build tree's plugin/ folder,
+    // seen from build/<preset>/tools/kxhost.
+    for (const char* dir : {".", "../plugin", "../../plugin"}) {
+        std::string candidate = (here / dir / kPluginFile).lexically_normal().string();
+        if (isFile(candidate)) return candidate;
+    }
+    return "";
 }
 
 std::string defaultDocument() {
-  if (std::string(KXHOST_EXAMPLE_DOCUMENT).empty()) return "";
-  std::string candidate = std::string(KXHOST_EXAMPLES_DIR) + "/" + KXHOST_EXAMPLE_DOCUMENT;
-  return isFile(candidate) ? candidate : "";
+    if (std::string(KXHOST_EXAMPLE_DOCUMENT).empty()) return "";
+    std::string candidate = std::string(KXHOST_EXAMPLES_DIR) + "/" + KXHOST_EXAMPLE_DOCUMENT;
+    return isFile(candidate) ? candidate : "";
 }
 
 std::string nativePath(const std::string& path) {
 #if defined(_WIN32)
-  if (!path.empty() && path[0] == '/' && (path.size() < 2 || path[1] != '/') && underWine())
-    return "Z:" + path;
+    if (!path.empty() && path[0] == '/' && (path.size() < 2 || path[1] != '/') && underWine())
+        return "Z:" + path;
 #endif
-  return path;
+    return path;
 }
 
-}  // namespace kxhost
+} // namespace kxhost

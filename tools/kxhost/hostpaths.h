@@ -18,4 +18,4 @@ std::string defaultDocument();
 // loader; every other path, and every path elsewhere, passes unchanged.
 std::string nativePath(const std::string& path);
 
-}  // namespace kxhost
+} // namespace kxhost

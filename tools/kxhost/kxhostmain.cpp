@@ -17,102 +17,109 @@ namespace {
 constexpr const char* kDefaultHostVersion = "0x1A000000";
 
 bool isDocumentName(const std::string& path) {
-  if (path.size() < 5) return false;
-  std::string tail = path.substr(path.size() - 5);
-  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return tail == ".json";
+    if (path.size() < 5) return false;
+    std::string tail = path.substr(path.size() - 5);
+    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return tail == ".json";
 }
 
 // The file the user named, else the one kxhost finds by itself.
 std::string namedOrFound(const std::string& named, std::string (*find)(), const char* missing) {
-  if (!named.empty()) return named;
-  std::string found = find();
-  if (found.empty()) throw usageError(missing);
-  return found;
+    if (!named.empty()) return named;
+    std::string found = find();
+    if (found.empty()) throw usageError(missing);
+    return found;
 }
 
 std::string pluginOrDefault(const std::string& named) {
-  return namedOrFound(named, defaultPlugin,
-                      "no plug-in named, and none was built beside kxhost; name the plug-in file");
+    return namedOrFound(
+        named,
+        defaultPlugin,
+        "no plug-in named, and none was built beside kxhost; name the plug-in file");
 }
 
 std::string documentOrDefault(const std::string& named) {
-  return namedOrFound(named, defaultDocument,
-                      "no document named, and the bundled example is not there; name a document file");
+    return namedOrFound(
+        named,
+        defaultDocument,
+        "no document named, and the bundled example is not there; name a document file");
 }
 
 struct Arguments {
-  std::string hostVersion = kDefaultHostVersion;
-  std::string menuPlugin;
-  std::string runPlugin, runDocument;
-  std::string item, measures, slots, part = "0", output;
+    std::string hostVersion = kDefaultHostVersion;
+    std::string menuPlugin;
+    std::string runPlugin, runDocument;
+    std::string item, measures, slots, part = "0", output;
 };
 
 // `run [PLUGIN] [DOC]`: a single file whose name ends in .json is the document.
 void assignRunFiles(std::string plugin, std::string document, RunOptions& options) {
-  if (document.empty() && isDocumentName(plugin)) std::swap(plugin, document);
-  options.plugin = pluginOrDefault(plugin);
-  options.document = documentOrDefault(document);
+    if (document.empty() && isDocumentName(plugin)) std::swap(plugin, document);
+    options.plugin = pluginOrDefault(plugin);
+    options.document = documentOrDefault(document);
 }
 
-}  // namespace
+} // namespace
 
 int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  Arguments a;
-  CLI::App app{"Loads a plug-in binary as the notation application would and runs it on a "
-               "document file.",
-               "kxhost"};
-  // Paths like /tmp/doc.json are files, also in the Windows build under Wine.
-  app.allow_windows_style_options(false);
-  app.require_subcommand(1, 1);
+    Arguments a;
+    CLI::App app{"Loads a plug-in binary as the notation application would and runs it on a "
+                 "document file.",
+                 "kxhost"};
+    // Paths like /tmp/doc.json are files, also in the Windows build under Wine.
+    app.allow_windows_style_options(false);
+    app.require_subcommand(1, 1);
 
-  CLI::App* menu = app.add_subcommand("menu", "Handshake with the plug-in and list its menu items.");
-  menu->add_option("PLUGIN", a.menuPlugin, "plug-in file (default: the one built beside kxhost)");
-  menu->add_option("--host-version", a.hostVersion, "version the host reports")
-      ->capture_default_str();
+    CLI::App* menu =
+        app.add_subcommand("menu", "Handshake with the plug-in and list its menu items.");
+    menu->add_option("PLUGIN", a.menuPlugin, "plug-in file (default: the one built beside kxhost)");
+    menu->add_option("--host-version", a.hostVersion, "version the host reports")
+        ->capture_default_str();
 
-  CLI::App* run = app.add_subcommand(
-      "run", "Invoke a menu item on a selection; show the document before and after.");
-  run->add_option("PLUGIN", a.runPlugin, "plug-in file (default: the one built beside kxhost)");
-  run->add_option("DOC", a.runDocument,
-                  "document file (default: the bundled example); a lone *.json is the DOC");
-  run->add_option("--item", a.item, "menu item index to invoke")->required();
-  run->add_option("--measures", a.measures, "selected measures, A-B or A")->required();
-  run->add_option("--slots", a.slots, "selected staff slots, a-b (default: every staff)");
-  run->add_option("--part", a.part, "part made current before the call")->capture_default_str();
-  run->add_option("--host-version", a.hostVersion, "version the host reports")
-      ->capture_default_str();
-  run->add_option("-o,--output", a.output, "write the resulting document to this file");
+    CLI::App* run = app.add_subcommand(
+        "run", "Invoke a menu item on a selection; show the document before and after.");
+    run->add_option("PLUGIN", a.runPlugin, "plug-in file (default: the one built beside kxhost)");
+    run->add_option("DOC",
+                    a.runDocument,
+                    "document file (default: the bundled example); a lone *.json is the DOC");
+    run->add_option("--item", a.item, "menu item index to invoke")->required();
+    run->add_option("--measures", a.measures, "selected measures, A-B or A")->required();
+    run->add_option("--slots", a.slots, "selected staff slots, a-b (default: every staff)");
+    run->add_option("--part", a.part, "part made current before the call")->capture_default_str();
+    run->add_option("--host-version", a.hostVersion, "version the host reports")
+        ->capture_default_str();
+    run->add_option("-o,--output", a.output, "write the resulting document to this file");
 
-  try {
-    app.parse(argc, argv);
-    if (menu->parsed()) {
-      MenuOptions options;
-      options.hostVersion = parseVersion(a.hostVersion, "--host-version");
-      options.plugin = pluginOrDefault(a.menuPlugin);
-      menuCommand(options, out);
-    } else {
-      RunOptions options;
-      options.item = parseInt16(a.item, "--item");
-      options.measures = parseRange(a.measures, "--measures");
-      if (!a.slots.empty()) options.slots = parseRange(a.slots, "--slots");
-      options.part = parseInt16(a.part, "--part");
-      options.hostVersion = parseVersion(a.hostVersion, "--host-version");
-      options.output = a.output;
-      assignRunFiles(a.runPlugin, a.runDocument, options);
-      runCommand(options, out);
+    try {
+        app.parse(argc, argv);
+        if (menu->parsed()) {
+            MenuOptions options;
+            options.hostVersion = parseVersion(a.hostVersion, "--host-version");
+            options.plugin = pluginOrDefault(a.menuPlugin);
+            menuCommand(options, out);
+        } else {
+            RunOptions options;
+            options.item = parseInt16(a.item, "--item");
+            options.measures = parseRange(a.measures, "--measures");
+            if (!a.slots.empty()) options.slots = parseRange(a.slots, "--slots");
+            options.part = parseInt16(a.part, "--part");
+            options.hostVersion = parseVersion(a.hostVersion, "--host-version");
+            options.output = a.output;
+            assignRunFiles(a.runPlugin, a.runDocument, options);
+            runCommand(options, out);
+        }
+    } catch (const CLI::CallForHelp&) {
+        out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands()[0]->help());
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "kxhost: " << e.what() << "\n"
+            << "run 'kxhost --help' for the options\n";
+        return kExitUsage;
+    } catch (const Failure& e) {
+        err << "kxhost: " << e.what() << "\n";
+        return e.status();
     }
-  } catch (const CLI::CallForHelp&) {
-    out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands()[0]->help());
     return 0;
-  } catch (const CLI::ParseError& e) {
-    err << "kxhost: " << e.what() << "\n" << "run 'kxhost --help' for the options\n";
-    return kExitUsage;
-  } catch (const Failure& e) {
-    err << "kxhost: " << e.what() << "\n";
-    return e.status();
-  }
-  return 0;
 }
 
-}  // namespace kxhost
+} // namespace kxhost

@@ -11,4 +11,4 @@ namespace kxhost {
 // `out`, errors to `err`; returns the process exit status.
 int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
-}  // namespace kxhost
+} // namespace kxhost

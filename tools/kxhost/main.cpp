@@ -10,9 +10,9 @@
 
 int main(int argc, char** argv) {
 #if defined(_WIN32)
-  // Reports are diffed against the native build's: the same bytes, "\n" endings.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
+    // Reports are diffed against the native build's: the same bytes, "\n" endings.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
-  return kxhost::kxhostMain(argc, argv, std::cout, std::cerr);
+    return kxhost::kxhostMain(argc, argv, std::cout, std::cerr);
 }

@@ -8,12 +8,12 @@
 namespace kxhost {
 
 struct MenuOptions {
-  std::string plugin;
-  uint32_t hostVersion = 0;
+    std::string plugin;
+    uint32_t hostVersion = 0;
 };
 
 // Loads the plug-in, runs the handshake, asks for the menu status, terminates
 // it, and prints each step. Throws Failure when the plug-in cannot be loaded.
 void menuCommand(const MenuOptions& options, std::ostream& out);
 
-}  // namespace kxhost
+} // namespace kxhost

@@ -12,23 +12,25 @@
 
 namespace kxhost {
 
-constexpr uint32_t kNumberRegionTag = 0x534F4D4E;  // 'SOMN'
+constexpr uint32_t kNumberRegionTag = 0x534F4D4E; // 'SOMN'
 
 struct NumberRegion {
-  uint16_t item = 0;
-  bool legacy = false;  // the 88-byte layout of hosts before 0x0F000000
-  int16_t startMeasure = 0;
-  int16_t endMeasure = 0;  // inclusive
-  int16_t startChar = 0;
-  int16_t base = 0;
-  int32_t startNumber = 0;
-  bool countFromOne = false;
-  bool doubleUp = false;
-  std::string prefix;  // raw 8-bit text
-  std::string suffix;
-  int16_t id = 0;
+    uint16_t item = 0;
+    bool legacy = false; // the 88-byte layout of hosts before 0x0F000000
+    int16_t startMeasure = 0;
+    int16_t endMeasure = 0; // inclusive
+    int16_t startChar = 0;
+    int16_t base = 0;
+    int32_t startNumber = 0;
+    bool countFromOne = false;
+    bool doubleUp = false;
+    std::string prefix; // raw 8-bit text
+    std::string suffix;
+    int16_t id = 0;
 
-  bool contains(int16_t measure) const { return startMeasure <= measure && measure <= endMeasure; }
+    bool contains(int16_t measure) const {
+        return startMeasure <= measure && measure <= endMeasure;
+    }
 };
 
 // Reads a record of either layout, told apart by its size (196 or 88 bytes);
@@ -40,4 +42,4 @@ std::optional<NumberRegion> readNumberRegion(uint16_t item, const std::vector<ui
 // region's base cannot produce a number (0, or 1 without double up).
 std::optional<std::string> displayedNumber(const NumberRegion& region, int16_t measure);
 
-}  // namespace kxhost
+} // namespace kxhost

@@ -8,8 +8,8 @@ namespace kxhost {
 
 // An inclusive range of measure or slot numbers, 1 <= first <= last.
 struct Range {
-  int16_t first;
-  int16_t last;
+    int16_t first;
+    int16_t last;
 };
 
 // Reads "A-B" or a single "A" (meaning A-A). Throws a usage Failure naming the
@@ -22,4 +22,4 @@ uint32_t parseVersion(const std::string& text, const std::string& option);
 // Reads a signed 16-bit number (a menu item index, a part). Throws a usage Failure.
 int16_t parseInt16(const std::string& text, const std::string& option);
 
-}  // namespace kxhost
+} // namespace kxhost

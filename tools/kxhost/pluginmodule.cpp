@@ -17,39 +17,46 @@ namespace {
 
 #if defined(_WIN32)
 std::string lastSystemError() {
-  DWORD code = GetLastError();
-  char text[512] = {};
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           code, 0, text, sizeof text, nullptr);
-  while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ')) text[--n] = 0;
-  std::string message(text, n);
-  // Some messages leave a place for the file name; the caller names the file.
-  for (size_t at; (at = message.find("%1")) != std::string::npos;) message.replace(at, 2, "the file");
-  return (n > 0 ? message + " " : std::string()) + "(error " + std::to_string(code) + ")";
+    DWORD code = GetLastError();
+    char text[512] = {};
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr,
+                             code,
+                             0,
+                             text,
+                             sizeof text,
+                             nullptr);
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' '))
+        text[--n] = 0;
+    std::string message(text, n);
+    // Some messages leave a place for the file name; the caller names the file.
+    for (size_t at; (at = message.find("%1")) != std::string::npos;)
+        message.replace(at, 2, "the file");
+    return (n > 0 ? message + " " : std::string()) + "(error " + std::to_string(code) + ")";
 }
 
 // A module that fails to load must come back as an error, not as a dialog box.
 void* openModule(const std::string& path) {
-  UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryA(path.c_str());
-  SetErrorMode(previous);
-  return module;
+    UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HMODULE module = LoadLibraryA(path.c_str());
+    SetErrorMode(previous);
+    return module;
 }
 void closeModule(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
 void* moduleExport(void* handle, const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
 #else
 std::string lastSystemError() {
-  const char* text = dlerror();
-  return text ? text : "unknown error";
+    const char* text = dlerror();
+    return text ? text : "unknown error";
 }
 
 // dlopen searches the library path for a bare file name; a user naming a file
 // in the working directory means that file.
 void* openModule(const std::string& path) {
-  std::string file = path.find('/') == std::string::npos ? "./" + path : path;
-  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 void closeModule(void* handle) { dlclose(handle); }
 void* moduleExport(void* handle, const char* name) { return dlsym(handle, name); }
@@ -57,34 +64,34 @@ void* moduleExport(void* handle, const char* name) { return dlsym(handle, name);
 
 template <typename Fn>
 Fn as(void* symbol) {
-  Fn fn;
-  static_assert(sizeof fn == sizeof symbol, "function and data pointers differ in size");
-  std::memcpy(&fn, &symbol, sizeof fn);
-  return fn;
+    Fn fn;
+    static_assert(sizeof fn == sizeof symbol, "function and data pointers differ in size");
+    std::memcpy(&fn, &symbol, sizeof fn);
+    return fn;
 }
 
-}  // namespace
+} // namespace
 
 PluginModule::PluginModule(const std::string& path) : path_(path) {
-  handle_ = openModule(nativePath(path));
-  if (!handle_) throw inputError("cannot load plug-in " + path + ": " + lastSystemError());
-  entry_.version = as<VersionFn>(findEntry("FinaleExtensionVersion"));
-  entry_.init = as<InitFn>(findEntry("FinaleExtensionInit"));
-  entry_.enumerate = as<EnumerateFn>(findEntry("FinaleExtensionEnumerate"));
-  entry_.invoke = as<InvokeFn>(findEntry("FinaleExtensionInvoke"));
-  entry_.terminate = as<TerminateFn>(findEntry("FinaleExtensionTerminate"));
-  entry_.getMenuStatus = as<GetMenuStatusFn>(findEntry("FinaleExtensionGetMenuStatus"));
+    handle_ = openModule(nativePath(path));
+    if (!handle_) throw inputError("cannot load plug-in " + path + ": " + lastSystemError());
+    entry_.version = as<VersionFn>(findEntry("FinaleExtensionVersion"));
+    entry_.init = as<InitFn>(findEntry("FinaleExtensionInit"));
+    entry_.enumerate = as<EnumerateFn>(findEntry("FinaleExtensionEnumerate"));
+    entry_.invoke = as<InvokeFn>(findEntry("FinaleExtensionInvoke"));
+    entry_.terminate = as<TerminateFn>(findEntry("FinaleExtensionTerminate"));
+    entry_.getMenuStatus = as<GetMenuStatusFn>(findEntry("FinaleExtensionGetMenuStatus"));
 }
 
 PluginModule::~PluginModule() { closeModule(handle_); }
 
 void* PluginModule::findEntry(const char* name) const {
-  void* symbol = moduleExport(handle_, name);
-  if (!symbol) {
-    closeModule(handle_);
-    throw inputError("plug-in " + path_ + " does not export the entry point " + name);
-  }
-  return symbol;
+    void* symbol = moduleExport(handle_, name);
+    if (!symbol) {
+        closeModule(handle_);
+        throw inputError("plug-in " + path_ + " does not export the entry point " + name);
+    }
+    return symbol;
 }
 
-}  // namespace kxhost
+} // namespace kxhost

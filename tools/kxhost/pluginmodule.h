@@ -11,22 +11,22 @@
 namespace kxhost {
 
 class PluginModule {
- public:
-  // Throws Failure naming the file when it cannot be loaded or lacks an entry point.
-  explicit PluginModule(const std::string& path);
-  ~PluginModule();
-  PluginModule(const PluginModule&) = delete;
-  PluginModule& operator=(const PluginModule&) = delete;
+public:
+    // Throws Failure naming the file when it cannot be loaded or lacks an entry point.
+    explicit PluginModule(const std::string& path);
+    ~PluginModule();
+    PluginModule(const PluginModule&) = delete;
+    PluginModule& operator=(const PluginModule&) = delete;
 
-  const EntryPoints& entry() const { return entry_; }
-  const std::string& path() const { return path_; }
+    const EntryPoints& entry() const { return entry_; }
+    const std::string& path() const { return path_; }
 
- private:
-  void* findEntry(const char* name) const;
+private:
+    void* findEntry(const char* name) const;
 
-  std::string path_;
-  void* handle_ = nullptr;
-  EntryPoints entry_;
+    std::string path_;
+    void* handle_ = nullptr;
+    EntryPoints entry_;
 };
 
-}  // namespace kxhost
+} // namespace kxhost

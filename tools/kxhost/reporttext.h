@@ -19,4 +19,4 @@ std::string padded(const std::string& text, size_t width);
 // 8-bit text from a record as printable ASCII, every other byte as \xNN.
 std::string printable(const std::string& text);
 
-}  // namespace kxhost
+} // namespace kxhost

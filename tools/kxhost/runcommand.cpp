@@ -22,176 +22,181 @@ constexpr int32_t kToMeasureEnd = 0x7FFFFFFF;
 // The host names the file, the place in it and the problem; the file goes by the
 // name the user gave it, not the one the operating system was handed.
 Failure documentError(const std::string& path, std::string error) {
-  const std::string native = nativePath(path);
-  if (error.compare(0, native.size(), native) == 0) error.replace(0, native.size(), path);
-  return inputError(error);
+    const std::string native = nativePath(path);
+    if (error.compare(0, native.size(), native) == 0) error.replace(0, native.size(), path);
+    return inputError(error);
 }
 
 void openDocument(const std::string& path) {
-  sim::FileResult opened = sim::openDocument(nativePath(path));
-  if (!opened.ok) throw documentError(path, opened.error);
+    sim::FileResult opened = sim::openDocument(nativePath(path));
+    if (!opened.ok) throw documentError(path, opened.error);
 }
 
 void writeDocument(const std::string& path) {
-  sim::FileResult saved = sim::saveDocument(nativePath(path));
-  if (!saved.ok) throw documentError(path, saved.error);
+    sim::FileResult saved = sim::saveDocument(nativePath(path));
+    if (!saved.ok) throw documentError(path, saved.error);
 }
 
 std::string rangeText(Range r) { return format("%d-%d", r.first, r.last); }
 
 std::string listText(const std::vector<int16_t>& ids) {
-  std::string out;
-  for (int16_t id : ids) out += (out.empty() ? "" : ", ") + std::to_string(id);
-  return out;
+    std::string out;
+    for (int16_t id : ids) out += (out.empty() ? "" : ", ") + std::to_string(id);
+    return out;
 }
 
 void checkPart(int16_t part) {
-  std::vector<int16_t> parts = sim::parts();
-  if (std::find(parts.begin(), parts.end(), part) == parts.end())
-    throw usageError(format("--part %d: the document has no such part (parts: ", part) +
-                     listText(parts) + ")");
+    std::vector<int16_t> parts = sim::parts();
+    if (std::find(parts.begin(), parts.end(), part) == parts.end())
+        throw usageError(format("--part %d: the document has no such part (parts: ", part) +
+                         listText(parts) + ")");
 }
 
-constexpr uint32_t kMeasureTag = 0x534F4D53;  // 'SOMS'
+constexpr uint32_t kMeasureTag = 0x534F4D53; // 'SOMS'
 
 void checkMeasures(Range measures) {
-  std::vector<sim::Key> keys = sim::keys(kMeasureTag);
-  if (keys.empty()) throw inputError("the document has no measures to select");
-  uint16_t last = keys.back().w0;
-  if (measures.last > last)
-    throw usageError("--measures " + rangeText(measures) +
-                     format(": the document has measures 1 to %u", last));
+    std::vector<sim::Key> keys = sim::keys(kMeasureTag);
+    if (keys.empty()) throw inputError("the document has no measures to select");
+    uint16_t last = keys.back().w0;
+    if (measures.last > last)
+        throw usageError("--measures " + rangeText(measures) +
+                         format(": the document has measures 1 to %u", last));
 }
 
 Range checkedSlots(const std::optional<Range>& asked) {
-  const auto staves = static_cast<int16_t>(sim::instrumentList(0).size());
-  if (staves < 1) throw inputError("the document has no staves to select");
-  if (!asked) return {1, staves};
-  if (asked->last > staves)
-    throw usageError("--slots " + rangeText(*asked) + format(": the document has slots 1 to %d", staves));
-  return *asked;
+    const auto staves = static_cast<int16_t>(sim::instrumentList(0).size());
+    if (staves < 1) throw inputError("the document has no staves to select");
+    if (!asked) return {1, staves};
+    if (asked->last > staves)
+        throw usageError("--slots " + rangeText(*asked) +
+                         format(": the document has slots 1 to %d", staves));
+    return *asked;
 }
 
 // The selection as the host keeps it: both slots counted in the document's own
 // staff list, from the start of the first measure to the end of the last.
 sim::Region selectionOf(Range measures, Range slots) {
-  sim::Region r;
-  r.startSlot = slots.first;
-  r.startMeasure = measures.first;
-  r.endSlot = slots.last;
-  r.endMeasure = measures.last;
-  r.endPos = kToMeasureEnd;
-  return r;
+    sim::Region r;
+    r.startSlot = slots.first;
+    r.startMeasure = measures.first;
+    r.endSlot = slots.last;
+    r.endMeasure = measures.last;
+    r.endPos = kToMeasureEnd;
+    return r;
 }
 
 // The selection as FinaleExtensionInvoke receives it: the host's 20-byte record.
 std::vector<uint8_t> regionRecord(const sim::Region& r) {
-  std::vector<uint8_t> bytes(kRegionSize, 0);
-  sim::le::setWord(bytes.data(), 0, static_cast<uint16_t>(r.startList));
-  sim::le::setWord(bytes.data(), 2, static_cast<uint16_t>(r.startSlot));
-  sim::le::setWord(bytes.data(), 4, static_cast<uint16_t>(r.startMeasure));
-  sim::le::setDword(bytes.data(), 6, static_cast<uint32_t>(r.startPos));
-  sim::le::setWord(bytes.data(), 10, static_cast<uint16_t>(r.endList));
-  sim::le::setWord(bytes.data(), 12, static_cast<uint16_t>(r.endSlot));
-  sim::le::setWord(bytes.data(), 14, static_cast<uint16_t>(r.endMeasure));
-  sim::le::setDword(bytes.data(), 16, static_cast<uint32_t>(r.endPos));
-  return bytes;
+    std::vector<uint8_t> bytes(kRegionSize, 0);
+    sim::le::setWord(bytes.data(), 0, static_cast<uint16_t>(r.startList));
+    sim::le::setWord(bytes.data(), 2, static_cast<uint16_t>(r.startSlot));
+    sim::le::setWord(bytes.data(), 4, static_cast<uint16_t>(r.startMeasure));
+    sim::le::setDword(bytes.data(), 6, static_cast<uint32_t>(r.startPos));
+    sim::le::setWord(bytes.data(), 10, static_cast<uint16_t>(r.endList));
+    sim::le::setWord(bytes.data(), 12, static_cast<uint16_t>(r.endSlot));
+    sim::le::setWord(bytes.data(), 14, static_cast<uint16_t>(r.endMeasure));
+    sim::le::setDword(bytes.data(), 16, static_cast<uint32_t>(r.endPos));
+    return bytes;
 }
 
 std::map<int16_t, int32_t> layoutRequests() {
-  std::map<int16_t, int32_t> counts;
-  for (int16_t id : sim::parts()) counts[id] = sim::layoutRequests(id);
-  return counts;
+    std::map<int16_t, int32_t> counts;
+    for (int16_t id : sim::parts()) counts[id] = sim::layoutRequests(id);
+    return counts;
 }
 
 std::string layoutLine(const std::map<int16_t, int32_t>& before,
                        const std::map<int16_t, int32_t>& after) {
-  int32_t total = 0;
-  std::string perPart;
-  for (const auto& [id, count] : after) {
-    auto was = before.find(id);
-    int32_t n = count - (was == before.end() ? 0 : was->second);
-    total += n;
-    perPart += (perPart.empty() ? "" : ", ") + format("part %d: %d", id, n);
-  }
-  return format("layout    %d request%s (", total, total == 1 ? "" : "s") + perPart + ")\n";
+    int32_t total = 0;
+    std::string perPart;
+    for (const auto& [id, count] : after) {
+        auto was = before.find(id);
+        int32_t n = count - (was == before.end() ? 0 : was->second);
+        total += n;
+        perPart += (perPart.empty() ? "" : ", ") + format("part %d: %d", id, n);
+    }
+    return format("layout    %d request%s (", total, total == 1 ? "" : "s") + perPart + ")\n";
 }
 
 const MenuItem* findItem(const Handshake& handshake, int16_t item) {
-  for (const MenuItem& m : handshake.items)
-    if (m.index == item) return &m;
-  return nullptr;
+    for (const MenuItem& m : handshake.items)
+        if (m.index == item) return &m;
+    return nullptr;
 }
 
 Failure noSuchItem(const Handshake& handshake, int16_t item) {
-  std::string have = handshake.items.empty()
-                         ? "the plug-in has no menu items"
-                         : format("the plug-in has items 0 to %u",
-                                  static_cast<uint32_t>(handshake.items.size() - 1));
-  return usageError(format("--item %d: ", item) + have);
+    std::string have = handshake.items.empty()
+                           ? "the plug-in has no menu items"
+                           : format("the plug-in has items 0 to %u",
+                                    static_cast<uint32_t>(handshake.items.size() - 1));
+    return usageError(format("--item %d: ", item) + have);
 }
 
-}  // namespace
+} // namespace
 
 void runCommand(const RunOptions& options, std::ostream& out) {
-  PluginModule module(options.plugin);
-  // A run starts from a fresh host, so nothing of an earlier run in the same
-  // process (alerts, open edits) is taken for this one's.
-  sim::reset();
-  openDocument(options.document);
-  checkPart(options.part);
-  sim::setCurrentPart(options.part);
-  checkMeasures(options.measures);
-  const Range slots = checkedSlots(options.slots);
-  const sim::Region selection = selectionOf(options.measures, slots);
-  sim::setSelection(selection);
-  std::vector<uint8_t> region = regionRecord(selection);
+    PluginModule module(options.plugin);
+    // A run starts from a fresh host, so nothing of an earlier run in the same
+    // process (alerts, open edits) is taken for this one's.
+    sim::reset();
+    openDocument(options.document);
+    checkPart(options.part);
+    sim::setCurrentPart(options.part);
+    checkMeasures(options.measures);
+    const Range slots = checkedSlots(options.slots);
+    const sim::Region selection = selectionOf(options.measures, slots);
+    sim::setSelection(selection);
+    std::vector<uint8_t> region = regionRecord(selection);
 
-  Handshake handshake = startPlugin(module.entry(), options.hostVersion);
-  const MenuItem* found = findItem(handshake, options.item);
-  if (!found) {
+    Handshake handshake = startPlugin(module.entry(), options.hostVersion);
+    const MenuItem* found = findItem(handshake, options.item);
+    if (!found) {
+        module.entry().terminate(0);
+        throw noSuchItem(handshake, options.item);
+    }
+    const MenuItem& item = *found;
+
+    const Snapshot before = takeSnapshot();
+    const auto requestsBefore = layoutRequests();
+    const size_t alertsBefore = sim::alerts().size();
+    const int32_t editsBefore = sim::openEdits();
+    const int32_t result = module.entry().invoke(0, options.item, region.data(), 0);
+    const auto requestsAfter = layoutRequests();
+    const int16_t partAfter = sim::currentPart();
+    const int32_t editsLeft = sim::openEdits() - editsBefore;
+    std::vector<std::string> alerts = sim::alerts();
+    const Snapshot after = takeSnapshot();
     module.entry().terminate(0);
-    throw noSuchItem(handshake, options.item);
-  }
-  const MenuItem& item = *found;
 
-  const Snapshot before = takeSnapshot();
-  const auto requestsBefore = layoutRequests();
-  const size_t alertsBefore = sim::alerts().size();
-  const int32_t editsBefore = sim::openEdits();
-  const int32_t result = module.entry().invoke(0, options.item, region.data(), 0);
-  const auto requestsAfter = layoutRequests();
-  const int16_t partAfter = sim::currentPart();
-  const int32_t editsLeft = sim::openEdits() - editsBefore;
-  std::vector<std::string> alerts = sim::alerts();
-  const Snapshot after = takeSnapshot();
-  module.entry().terminate(0);
+    out << "plug-in   " << module.path() << "\n";
+    out << "document  " << options.document << "\n";
+    out << format("version   host 0x%08X, plug-in answered 0x%08X\n",
+                  handshake.hostVersion,
+                  handshake.pluginVersion);
+    out << format("invoke    item %d \"", item.index) << printable(item.shortName)
+        << "\", measures " << rangeText(options.measures) << ", slots " << rangeText(slots)
+        << format(", part %d\n", options.part);
+    out << format("result    %d\n", result);
+    out << layoutLine(requestsBefore, requestsAfter);
+    for (size_t i = alertsBefore; i < alerts.size(); ++i)
+        out << "alert     " << printable(alerts[i]) << "\n";
+    if (partAfter != options.part)
+        out << format(
+            "warning   the plug-in left part %d current (was %d)\n", partAfter, options.part);
+    if (editsLeft != 0) out << format("warning   %d edit bracket(s) left open\n", editsLeft);
 
-  out << "plug-in   " << module.path() << "\n";
-  out << "document  " << options.document << "\n";
-  out << format("version   host 0x%08X, plug-in answered 0x%08X\n", handshake.hostVersion,
-                handshake.pluginVersion);
-  out << format("invoke    item %d \"", item.index) << printable(item.shortName) << "\", measures "
-      << rangeText(options.measures) << ", slots " << rangeText(slots)
-      << format(", part %d\n", options.part);
-  out << format("result    %d\n", result);
-  out << layoutLine(requestsBefore, requestsAfter);
-  for (size_t i = alertsBefore; i < alerts.size(); ++i) out << "alert     " << printable(alerts[i]) << "\n";
-  if (partAfter != options.part)
-    out << format("warning   the plug-in left part %d current (was %d)\n", partAfter, options.part);
-  if (editsLeft != 0) out << format("warning   %d edit bracket(s) left open\n", editsLeft);
+    int32_t changed = printComparison(before, after, options.measures, out);
+    out << "\n"
+        << (changed == 0 ? std::string("no change in what is shown above")
+                         : format("%d row%s changed (* changed, + new, - gone)",
+                                  changed,
+                                  changed == 1 ? "" : "s"))
+        << "\n";
 
-  int32_t changed = printComparison(before, after, options.measures, out);
-  out << "\n"
-      << (changed == 0 ? std::string("no change in what is shown above")
-                       : format("%d row%s changed (* changed, + new, - gone)", changed,
-                                changed == 1 ? "" : "s"))
-      << "\n";
-
-  if (!options.output.empty()) {
-    writeDocument(options.output);
-    out << "written   " << options.output << "\n";
-  }
+    if (!options.output.empty()) {
+        writeDocument(options.output);
+        out << "written   " << options.output << "\n";
+    }
 }
 
-}  // namespace kxhost
+} // namespace kxhost

@@ -12,14 +12,14 @@
 namespace kxhost {
 
 struct RunOptions {
-  std::string plugin;
-  std::string document;
-  int16_t item = 0;
-  Range measures{1, 1};
-  std::optional<Range> slots;  // every staff of the document when not given
-  int16_t part = 0;
-  uint32_t hostVersion = 0;
-  std::string output;          // where to write the resulting document; "" for nowhere
+    std::string plugin;
+    std::string document;
+    int16_t item = 0;
+    Range measures{1, 1};
+    std::optional<Range> slots; // every staff of the document when not given
+    int16_t part = 0;
+    uint32_t hostVersion = 0;
+    std::string output; // where to write the resulting document; "" for nowhere
 };
 
 // Loads the plug-in and the document, selects the measures and slots, makes the
@@ -28,4 +28,4 @@ struct RunOptions {
 // Failure for a document, plug-in or option that cannot be used.
 void runCommand(const RunOptions& options, std::ostream& out);
 
-}  // namespace kxhost
+} // namespace kxhost

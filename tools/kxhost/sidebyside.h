@@ -15,24 +15,24 @@
 namespace kxhost {
 
 class SideBySide {
- public:
-  explicit SideBySide(std::string title) : title_(std::move(title)) {}
+public:
+    explicit SideBySide(std::string title) : title_(std::move(title)) {}
 
-  // A missing side (the thing did not exist then) shows as "-".
-  void row(const std::optional<std::string>& before, const std::optional<std::string>& after);
+    // A missing side (the thing did not exist then) shows as "-".
+    void row(const std::optional<std::string>& before, const std::optional<std::string>& after);
 
-  // The number of rows whose two sides differ.
-  int32_t changedRows() const;
+    // The number of rows whose two sides differ.
+    int32_t changedRows() const;
 
-  void print(std::ostream& out) const;
+    void print(std::ostream& out) const;
 
- private:
-  struct Row {
-    std::string before, after;
-    char marker;  // ' ' when both sides are the same
-  };
-  std::string title_;
-  std::vector<Row> rows_;
+private:
+    struct Row {
+        std::string before, after;
+        char marker; // ' ' when both sides are the same
+    };
+    std::string title_;
+    std::vector<Row> rows_;
 };
 
-}  // namespace kxhost
+} // namespace kxhost

@@ -7,11 +7,11 @@
 #include "tools/kxhost/kxhostmain.h"
 
 Outcome runKxhost(const std::vector<std::string>& args) {
-  std::vector<const char*> argv{"kxhost"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  int32_t status = kxhost::kxhostMain(static_cast<int32_t>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
+    std::vector<const char*> argv{"kxhost"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    int32_t status = kxhost::kxhostMain(static_cast<int32_t>(argv.size()), argv.data(), out, err);
+    return {status, out.str(), err.str()};
 }
 
 std::string probePlugin() { return KXHOST_TEST_PROBE; }
@@ -20,14 +20,14 @@ std::string realPlugin() { return KXHOST_TEST_PLUGIN; }
 std::string testData(const std::string& name) { return std::string(KXHOST_TEST_DATA) + "/" + name; }
 
 std::string scratch(const std::string& name) {
-  std::string path = std::string(KXHOST_TEST_SCRATCH) + "/" + name;
-  std::remove(kxhost::nativePath(path).c_str());
-  return path;
+    std::string path = std::string(KXHOST_TEST_SCRATCH) + "/" + name;
+    std::remove(kxhost::nativePath(path).c_str());
+    return path;
 }
 
 std::string fileText(const std::string& path) {
-  std::ifstream in(kxhost::nativePath(path), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+    std::ifstream in(kxhost::nativePath(path), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

@@ -7,66 +7,75 @@
 namespace {
 
 TEST(Menu, ListsEveryItemTheProbeEnumerates) {
-  Outcome r = runKxhost({"menu", probePlugin(), "--host-version", "0x11000000"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const std::string expected = "plug-in   " + probePlugin() + "\n" +
-                               "version   host 0x11000000, plug-in answered 0x10000000\n"
-                               "init      result 1, flags 0x00000001\n"
-                               "menu      3 items\n"
-                               "  [0] Probe / KX Probe   (words 1 0)\n"
-                               "      Changes what the report shows.\n"
-                               "  [1] Idle / KX Idle   (words 1 0)\n"
-                               "      Does nothing.\n"
-                               "  [2] Rogue / KX Rogue   (words 1 0)\n"
-                               "      Leaves the host in disorder.\n"
-                               "status    1\n"
-                               "terminate done\n";
-  EXPECT_EQ(r.out, expected);
-  EXPECT_EQ(r.err, "");
+    Outcome r = runKxhost({"menu", probePlugin(), "--host-version", "0x11000000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string expected = "plug-in   " + probePlugin() + "\n" +
+                                 "version   host 0x11000000, plug-in answered 0x10000000\n"
+                                 "init      result 1, flags 0x00000001\n"
+                                 "menu      3 items\n"
+                                 "  [0] Probe / KX Probe   (words 1 0)\n"
+                                 "      Changes what the report shows.\n"
+                                 "  [1] Idle / KX Idle   (words 1 0)\n"
+                                 "      Does nothing.\n"
+                                 "  [2] Rogue / KX Rogue   (words 1 0)\n"
+                                 "      Leaves the host in disorder.\n"
+                                 "status    1\n"
+                                 "terminate done\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
 
-  Outcome decimal = runKxhost({"menu", probePlugin(), "--host-version", "26"});
-  EXPECT_NE(decimal.out.find("version   host 0x0000001A,"), std::string::npos) << decimal.out;
+    Outcome decimal = runKxhost({"menu", probePlugin(), "--host-version", "26"});
+    EXPECT_NE(decimal.out.find("version   host 0x0000001A,"), std::string::npos) << decimal.out;
 }
 
 TEST(Menu, ShowsTheRealPluginsTwoItems) {
-  Outcome r = runKxhost({"menu", realPlugin()});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("version   host 0x1A000000, plug-in answered 0x10000000\n"), std::string::npos);
-  EXPECT_NE(r.out.find("menu      2 items\n"
-                       "  [0] Start Rar Aveda / KX Start Rar Aveda   (words 1 0)\n"
-                       "      Starts a new piece at beginning of the selection.\n"
-                       "  [1] Fix Indent / Fix Indent (KX Start Rar Aveda)   (words 1 0)\n"
-                       "      Fixes indentation within the selected measure span.\n"),
-            std::string::npos)
-      << r.out;
+    Outcome r = runKxhost({"menu", realPlugin()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("version   host 0x1A000000, plug-in answered 0x10000000\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("menu      2 items\n"
+                         "  [0] Start Rar Aveda / KX Start Rar Aveda   (words 1 0)\n"
+                         "      Starts a new piece at beginning of the selection.\n"
+                         "  [1] Fix Indent / Fix Indent (KX Start Rar Aveda)   (words 1 0)\n"
+                         "      Fixes indentation within the selected measure span.\n"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST(Menu, RefusesWhatIsNotAUsablePlugin) {
-  struct Case {
-    std::vector<std::string> args;
-    int32_t status;
-    std::string message;
-  };
-  const Case cases[] = {
-      {{"menu", probeWithoutTerminate()}, 1,
-       "kxhost: plug-in " + probeWithoutTerminate() +
-           " does not export the entry point FinaleExtensionTerminate\n"},
-      {{"menu", testData("missing.fxt")}, 1, "kxhost: cannot load plug-in " + testData("missing.fxt")},
-      {{"menu", testData("small.json")}, 1, "kxhost: cannot load plug-in " + testData("small.json")},
-      {{"menu", probePlugin(), "--host-version", "0x1G"}, 2,
-       "kxhost: --host-version \"0x1G\": expected a 32-bit number"},
-      {{"menu", probePlugin(), "--host-version", "0x100000000"}, 2, "kxhost: --host-version"},
-      {{"menu", probePlugin(), "extra"}, 2, "kxhost: The following argument was not expected: extra"},
-      {{}, 2, "kxhost: A subcommand is required"},
-  };
-  for (const Case& c : cases) {
-    Outcome r = runKxhost(c.args);
-    EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
-    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << "got: " << r.err;
-    if (c.status != 0) {
-      EXPECT_EQ(r.out, "");
+    struct Case {
+        std::vector<std::string> args;
+        int32_t status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"menu", probeWithoutTerminate()},
+         1,
+         "kxhost: plug-in " + probeWithoutTerminate() +
+             " does not export the entry point FinaleExtensionTerminate\n"},
+        {{"menu", testData("missing.fxt")},
+         1,
+         "kxhost: cannot load plug-in " + testData("missing.fxt")},
+        {{"menu", testData("small.json")},
+         1,
+         "kxhost: cannot load plug-in " + testData("small.json")},
+        {{"menu", probePlugin(), "--host-version", "0x1G"},
+         2,
+         "kxhost: --host-version \"0x1G\": expected a 32-bit number"},
+        {{"menu", probePlugin(), "--host-version", "0x100000000"}, 2, "kxhost: --host-version"},
+        {{"menu", probePlugin(), "extra"},
+         2,
+         "kxhost: The following argument was not expected: extra"},
+        {{}, 2, "kxhost: A subcommand is required"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = runKxhost(c.args);
+        EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << "got: " << r.err;
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "");
+        }
     }
-  }
 }
 
-}  // namespace
+} // namespace

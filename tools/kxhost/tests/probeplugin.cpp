@@ -28,7 +28,7 @@
 namespace {
 
 constexpr uint32_t kVer = 0x0F000200;
-constexpr uint32_t kProbeTag = 0x6B785052;  // 'kxPR': what item 0 received
+constexpr uint32_t kProbeTag = 0x6B785052; // 'kxPR': what item 0 received
 constexpr uint32_t kSystemTag = 0x534F5353;
 constexpr uint32_t kRestTag = 0x4F025849;
 constexpr uint32_t kMeasureTag = 0x534F4D53;
@@ -39,122 +39,130 @@ uint32_t gHostVersion = 0;
 template <typename Fn>
 Fn hostFunction(const char* name) {
 #if defined(_WIN32)
-  void* symbol = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("FINALE.EXE"), name));
+    void* symbol = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("FINALE.EXE"), name));
 #else
-  void* symbol = dlsym(RTLD_DEFAULT, name);
+    void* symbol = dlsym(RTLD_DEFAULT, name);
 #endif
-  Fn fn = nullptr;
-  std::memcpy(&fn, &symbol, sizeof fn);
-  return fn;
+    Fn fn = nullptr;
+    std::memcpy(&fn, &symbol, sizeof fn);
+    return fn;
 }
 
 struct Host {
-  decltype(&FX_LoadEData) load = hostFunction<decltype(&FX_LoadEData)>("FX_LoadEData");
-  decltype(&FX_SaveEData) save = hostFunction<decltype(&FX_SaveEData)>("FX_SaveEData");
-  decltype(&FX_CreateEData) create = hostFunction<decltype(&FX_CreateEData)>("FX_CreateEData");
-  decltype(&FX_DeleteEData) erase = hostFunction<decltype(&FX_DeleteEData)>("FX_DeleteEData");
-  decltype(&FX_NextEData) next = hostFunction<decltype(&FX_NextEData)>("FX_NextEData");
-  decltype(&FX_GetCurrentPartID) currentPart =
-      hostFunction<decltype(&FX_GetCurrentPartID)>("FX_GetCurrentPartID");
-  decltype(&FX_UpdateLayout) updateLayout =
-      hostFunction<decltype(&FX_UpdateLayout)>("FX_UpdateLayout");
-  decltype(&FX_SetCurrentPartID) setCurrentPart =
-      hostFunction<decltype(&FX_SetCurrentPartID)>("FX_SetCurrentPartID");
-  decltype(&FX_StartFinaleEdit) startEdit =
-      hostFunction<decltype(&FX_StartFinaleEdit)>("FX_StartFinaleEdit");
-  decltype(&FX_AlertMessage) alert = hostFunction<decltype(&FX_AlertMessage)>("FX_AlertMessage");
+    decltype(&FX_LoadEData) load = hostFunction<decltype(&FX_LoadEData)>("FX_LoadEData");
+    decltype(&FX_SaveEData) save = hostFunction<decltype(&FX_SaveEData)>("FX_SaveEData");
+    decltype(&FX_CreateEData) create = hostFunction<decltype(&FX_CreateEData)>("FX_CreateEData");
+    decltype(&FX_DeleteEData) erase = hostFunction<decltype(&FX_DeleteEData)>("FX_DeleteEData");
+    decltype(&FX_NextEData) next = hostFunction<decltype(&FX_NextEData)>("FX_NextEData");
+    decltype(&FX_GetCurrentPartID) currentPart =
+        hostFunction<decltype(&FX_GetCurrentPartID)>("FX_GetCurrentPartID");
+    decltype(&FX_UpdateLayout) updateLayout =
+        hostFunction<decltype(&FX_UpdateLayout)>("FX_UpdateLayout");
+    decltype(&FX_SetCurrentPartID) setCurrentPart =
+        hostFunction<decltype(&FX_SetCurrentPartID)>("FX_SetCurrentPartID");
+    decltype(&FX_StartFinaleEdit) startEdit =
+        hostFunction<decltype(&FX_StartFinaleEdit)>("FX_StartFinaleEdit");
+    decltype(&FX_AlertMessage) alert = hostFunction<decltype(&FX_AlertMessage)>("FX_AlertMessage");
 };
 
 void block(uint8_t (&b)[8], uint16_t item) {
-  std::memset(b, 0, sizeof b);
-  sim::le::setWord(b, 0, item);
+    std::memset(b, 0, sizeof b);
+    sim::le::setWord(b, 0, item);
 }
 
 // Loads item's record of the tag, lets `change` edit it, saves it back.
 template <typename Change>
-void edit(const Host& host, uint32_t tag, uint16_t item, uint32_t capacity, uint32_t ver, Change change) {
-  uint8_t b[8];
-  block(b, item);
-  uint8_t data[256] = {};
-  uint32_t size = capacity;
-  if (!host.load(tag, b, data, &size, ver)) return;
-  change(data);
-  host.save(tag, b, data, size, ver);
+void edit(
+    const Host& host, uint32_t tag, uint16_t item, uint32_t capacity, uint32_t ver, Change change) {
+    uint8_t b[8];
+    block(b, item);
+    uint8_t data[256] = {};
+    uint32_t size = capacity;
+    if (!host.load(tag, b, data, &size, ver)) return;
+    change(data);
+    host.save(tag, b, data, size, ver);
 }
 
 void probe(const uint8_t* region) {
-  Host host;
-  // What arrived: the region record, the host version, the current part.
-  uint8_t record[28] = {};
-  std::memcpy(record, region, 20);
-  sim::le::setDword(record, 20, gHostVersion);
-  sim::le::setWord(record, 24, static_cast<uint16_t>(host.currentPart(kVer)));
-  uint8_t b[8];
-  block(b, 1);
-  host.create(kProbeTag, b, record, sizeof record, kVer);
+    Host host;
+    // What arrived: the region record, the host version, the current part.
+    uint8_t record[28] = {};
+    std::memcpy(record, region, 20);
+    sim::le::setDword(record, 20, gHostVersion);
+    sim::le::setWord(record, 24, static_cast<uint16_t>(host.currentPart(kVer)));
+    uint8_t b[8];
+    block(b, 1);
+    host.create(kProbeTag, b, record, sizeof record, kVer);
 
-  edit(host, kSystemTag, 1, 28, kVer, [](uint8_t* s) { sim::le::setWord(s, 0x02, 77); });
-  uint8_t first[8];
-  block(first, 0);
-  if (host.next(kRestTag, first, nullptr, 0, kVer)) {
-    edit(host, kRestTag, sim::le::word(first, 0), 24, kVer, [](uint8_t* r) {
-      sim::le::setWord(r, 0x02, static_cast<uint16_t>(sim::le::word(r, 0x02) - 1));
+    edit(host, kSystemTag, 1, 28, kVer, [](uint8_t* s) { sim::le::setWord(s, 0x02, 77); });
+    uint8_t first[8];
+    block(first, 0);
+    if (host.next(kRestTag, first, nullptr, 0, kVer)) {
+        edit(host, kRestTag, sim::le::word(first, 0), 24, kVer, [](uint8_t* r) {
+            sim::le::setWord(r, 0x02, static_cast<uint16_t>(sim::le::word(r, 0x02) - 1));
+        });
+        if (host.next(kRestTag, first, nullptr, 0, kVer)) host.erase(kRestTag, first, kVer);
+    }
+    const uint16_t measure = sim::le::word(region, 4);
+    edit(host, kMeasureTag, measure, 26, kVer, [](uint8_t* m) {
+        sim::le::setWord(
+            m, 0x0A, static_cast<uint16_t>((sim::le::word(m, 0x0A) & 0xFF0F) | 0x0050));
     });
-    if (host.next(kRestTag, first, nullptr, 0, kVer)) host.erase(kRestTag, first, kVer);
-  }
-  const uint16_t measure = sim::le::word(region, 4);
-  edit(host, kMeasureTag, measure, 26, kVer, [](uint8_t* m) {
-    sim::le::setWord(m, 0x0A, static_cast<uint16_t>((sim::le::word(m, 0x0A) & 0xFF0F) | 0x0050));
-  });
-  edit(host, kNumberRegionTag, 1, 196, kVer, [&host](uint8_t* n) {
-    sim::le::setWord(n, 0x8C, 9);
-    uint8_t assign[8];
-    block(assign, 0xFFFF);
-    host.create(kNumberRegionTag, assign, n, 196, kVer);
-  });
-  host.updateLayout(1, 0, kVer);
-  host.updateLayout(1, 0, kVer);
+    edit(host, kNumberRegionTag, 1, 196, kVer, [&host](uint8_t* n) {
+        sim::le::setWord(n, 0x8C, 9);
+        uint8_t assign[8];
+        block(assign, 0xFFFF);
+        host.create(kNumberRegionTag, assign, n, 196, kVer);
+    });
+    host.updateLayout(1, 0, kVer);
+    host.updateLayout(1, 0, kVer);
 }
 
 void misbehave() {
-  Host host;
-  host.alert(0, 0, 0, "rogue was here", kVer);
-  host.startEdit("Rogue", kVer);
-  host.setCurrentPart(1, kVer);
+    Host host;
+    host.alert(0, 0, 0, "rogue was here", kVer);
+    host.startEdit("Rogue", kVer);
+    host.setCurrentPart(1, kVer);
 }
 
 void fill(uint8_t* record, const char* full, const char* description, const char* shortName) {
-  std::strncpy(reinterpret_cast<char*>(record), full, 64);
-  std::strncpy(reinterpret_cast<char*>(record + 64), description, 64);
-  std::strncpy(reinterpret_cast<char*>(record + 128), shortName, 64);
-  sim::le::setWord(record, 192, 1);
-  sim::le::setWord(record, 194, 0);
+    std::strncpy(reinterpret_cast<char*>(record), full, 64);
+    std::strncpy(reinterpret_cast<char*>(record + 64), description, 64);
+    std::strncpy(reinterpret_cast<char*>(record + 128), shortName, 64);
+    sim::le::setWord(record, 192, 1);
+    sim::le::setWord(record, 194, 0);
 }
 
-}  // namespace
+} // namespace
 
 PROBE_EXPORT uint32_t FXCALL FinaleExtensionVersion(uint32_t hostVersion) {
-  gHostVersion = hostVersion;
-  return 0x10000000;
+    gHostVersion = hostVersion;
+    return 0x10000000;
 }
 
 PROBE_EXPORT int32_t FXCALL FinaleExtensionInit(uintptr_t, uint32_t* flags) {
-  *flags |= 1;
-  return 1;
+    *flags |= 1;
+    return 1;
 }
 
 PROBE_EXPORT int32_t FXCALL FinaleExtensionEnumerate(uintptr_t, int16_t index, void* record) {
-  auto* r = static_cast<uint8_t*>(record);
-  if (index == 0) fill(r, "KX Probe", "Changes what the report shows.", "Probe");
-  else if (index == 1) fill(r, "KX Idle", "Does nothing.", "Idle");
-  else if (index == 2) fill(r, "KX Rogue", "Leaves the host in disorder.", "Rogue");
-  return index >= 0 && index <= 2 ? 1 : 0;
+    auto* r = static_cast<uint8_t*>(record);
+    if (index == 0)
+        fill(r, "KX Probe", "Changes what the report shows.", "Probe");
+    else if (index == 1)
+        fill(r, "KX Idle", "Does nothing.", "Idle");
+    else if (index == 2)
+        fill(r, "KX Rogue", "Leaves the host in disorder.", "Rogue");
+    return index >= 0 && index <= 2 ? 1 : 0;
 }
 
-PROBE_EXPORT int32_t FXCALL FinaleExtensionInvoke(uintptr_t, int32_t index, void* region, uintptr_t) {
-  if (index == 0) probe(static_cast<const uint8_t*>(region));
-  if (index == 2) misbehave();
-  return index == 0 || index == 2 ? 1 : 0;
+PROBE_EXPORT int32_t FXCALL FinaleExtensionInvoke(uintptr_t,
+                                                  int32_t index,
+                                                  void* region,
+                                                  uintptr_t) {
+    if (index == 0) probe(static_cast<const uint8_t*>(region));
+    if (index == 2) misbehave();
+    return index == 0 || index == 2 ? 1 : 0;
 }
 
 #if !defined(KXPROBE_WITHOUT_TERMINATE)

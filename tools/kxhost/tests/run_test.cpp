@@ -11,185 +11,221 @@
 
 namespace {
 
-constexpr uint32_t kProbeTag = 0x6B785052;  // where the probe keeps what it received
+constexpr uint32_t kProbeTag = 0x6B785052; // where the probe keeps what it received
 constexpr uint32_t kSystemTag = 0x534F5353;
 
 std::vector<std::string> probeRun(std::vector<std::string> options) {
-  std::vector<std::string> args{"run", probePlugin(), testData("small.json")};
-  args.insert(args.end(), options.begin(), options.end());
-  return args;
+    std::vector<std::string> args{"run", probePlugin(), testData("small.json")};
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
 }
 
 // The report without its first two lines, which name the files as given.
 std::string withoutFileLines(const std::string& report) {
-  size_t cut = 0;
-  for (int32_t line = 0; line < 2 && cut != std::string::npos; ++line) cut = report.find('\n', cut) + 1;
-  return report.substr(cut);
+    size_t cut = 0;
+    for (int32_t line = 0; line < 2 && cut != std::string::npos; ++line)
+        cut = report.find('\n', cut) + 1;
+    return report.substr(cut);
 }
 
 TEST(Run, ReportsExactlyWhatTheProbeChanged) {
-  Outcome r = runKxhost(probeRun({"--item", "0", "--measures", "5-6", "--host-version", "0x11000000"}));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.rfind("plug-in   " + probePlugin() + "\ndocument  " + testData("small.json") + "\n", 0),
-            0u);
-  EXPECT_EQ(withoutFileLines(r.out), fileText(testData("probe_run.txt")));
+    Outcome r =
+        runKxhost(probeRun({"--item", "0", "--measures", "5-6", "--host-version", "0x11000000"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind(
+                  "plug-in   " + probePlugin() + "\ndocument  " + testData("small.json") + "\n", 0),
+              0u);
+    EXPECT_EQ(withoutFileLines(r.out), fileText(testData("probe_run.txt")));
 }
 
 TEST(Run, HandsTheSelectionTheVersionAndThePartToThePlugin) {
-  struct Case {
-    std::vector<std::string> options;
-    int16_t slotFirst, slotLast, measureFirst, measureLast, part;
-  };
-  const Case cases[] = {
-      {{"--measures", "5-6"}, 1, 3, 5, 6, 0},
-      {{"--measures", "2", "--slots", "2-3"}, 2, 3, 2, 2, 0},
-      {{"--measures", "3-8", "--part", "1"}, 1, 1, 3, 8, 1},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> options{"--item", "0", "--host-version", "0x10000001"};
-    options.insert(options.end(), c.options.begin(), c.options.end());
-    Outcome r = runKxhost(probeRun(options));
-    ASSERT_EQ(r.status, 0) << r.err;
-    auto got = sim::get(kProbeTag, 1, 0);
-    ASSERT_TRUE(got);
-    const uint8_t* b = got->data();
-    EXPECT_EQ(sim::le::word(b, 0), 0);  // both slots in the document's own list
-    EXPECT_EQ(sim::le::word(b, 2), c.slotFirst);
-    EXPECT_EQ(sim::le::word(b, 4), c.measureFirst);
-    EXPECT_EQ(sim::le::dword(b, 6), 0u);
-    EXPECT_EQ(sim::le::word(b, 10), 0);
-    EXPECT_EQ(sim::le::word(b, 12), c.slotLast);
-    EXPECT_EQ(sim::le::word(b, 14), c.measureLast);
-    EXPECT_EQ(sim::le::dword(b, 16), 0x7FFFFFFFu);
-    EXPECT_EQ(sim::le::dword(b, 20), 0x10000001u);
-    EXPECT_EQ(static_cast<int16_t>(sim::le::word(b, 24)), c.part);
-    EXPECT_EQ(sim::currentPart(), c.part);
-    sim::Region selection = sim::selection();
-    EXPECT_EQ(selection.startMeasure, c.measureFirst);
-    EXPECT_EQ(selection.endSlot, c.slotLast);
-  }
+    struct Case {
+        std::vector<std::string> options;
+        int16_t slotFirst, slotLast, measureFirst, measureLast, part;
+    };
+    const Case cases[] = {
+        {{"--measures", "5-6"}, 1, 3, 5, 6, 0},
+        {{"--measures", "2", "--slots", "2-3"}, 2, 3, 2, 2, 0},
+        {{"--measures", "3-8", "--part", "1"}, 1, 1, 3, 8, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> options{"--item", "0", "--host-version", "0x10000001"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        Outcome r = runKxhost(probeRun(options));
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto got = sim::get(kProbeTag, 1, 0);
+        ASSERT_TRUE(got);
+        const uint8_t* b = got->data();
+        EXPECT_EQ(sim::le::word(b, 0), 0); // both slots in the document's own list
+        EXPECT_EQ(sim::le::word(b, 2), c.slotFirst);
+        EXPECT_EQ(sim::le::word(b, 4), c.measureFirst);
+        EXPECT_EQ(sim::le::dword(b, 6), 0u);
+        EXPECT_EQ(sim::le::word(b, 10), 0);
+        EXPECT_EQ(sim::le::word(b, 12), c.slotLast);
+        EXPECT_EQ(sim::le::word(b, 14), c.measureLast);
+        EXPECT_EQ(sim::le::dword(b, 16), 0x7FFFFFFFu);
+        EXPECT_EQ(sim::le::dword(b, 20), 0x10000001u);
+        EXPECT_EQ(static_cast<int16_t>(sim::le::word(b, 24)), c.part);
+        EXPECT_EQ(sim::currentPart(), c.part);
+        sim::Region selection = sim::selection();
+        EXPECT_EQ(selection.startMeasure, c.measureFirst);
+        EXPECT_EQ(selection.endSlot, c.slotLast);
+    }
 }
 
 TEST(Run, AnItemThatChangesNothingSaysSo) {
-  Outcome r = runKxhost(probeRun({"--item", "1", "--measures", "2-3"}));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("\nresult    0\nlayout    0 requests (part 0: 0, part 1: 0)\n"), std::string::npos)
-      << r.out;
-  EXPECT_EQ(r.out.find("\n* "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\nno change in what is shown above\n"), std::string::npos);
-  EXPECT_FALSE(sim::get(kProbeTag, 1, 0));
+    Outcome r = runKxhost(probeRun({"--item", "1", "--measures", "2-3"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nresult    0\nlayout    0 requests (part 0: 0, part 1: 0)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("\n* "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nno change in what is shown above\n"), std::string::npos);
+    EXPECT_FALSE(sim::get(kProbeTag, 1, 0));
 }
 
 TEST(Run, TellsWhatAPluginLeftBehind) {
-  Outcome r = runKxhost(probeRun({"--item", "2", "--measures", "2"}));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("\nresult    1\n"
-                       "layout    0 requests (part 0: 0, part 1: 0)\n"
-                       "alert     rogue was here\n"
-                       "warning   the plug-in left part 1 current (was 0)\n"
-                       "warning   1 edit bracket(s) left open\n"),
-            std::string::npos)
-      << r.out;
+    Outcome r = runKxhost(probeRun({"--item", "2", "--measures", "2"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nresult    1\n"
+                         "layout    0 requests (part 0: 0, part 1: 0)\n"
+                         "alert     rogue was here\n"
+                         "warning   the plug-in left part 1 current (was 0)\n"
+                         "warning   1 edit bracket(s) left open\n"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST(Run, WritesTheResultingDocumentTheSameWayEachTime) {
-  const std::string first = scratch("probe-first.json");
-  const std::string second = scratch("probe-second.json");
-  for (const std::string& out : {first, second}) {
-    Outcome r = runKxhost(probeRun({"--item", "0", "--measures", "5", "-o", out}));
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\nwritten   " + out + "\n"), std::string::npos);
-  }
-  ASSERT_NE(fileText(first), "");
-  EXPECT_EQ(fileText(first), fileText(second));
+    const std::string first = scratch("probe-first.json");
+    const std::string second = scratch("probe-second.json");
+    for (const std::string& out : {first, second}) {
+        Outcome r = runKxhost(probeRun({"--item", "0", "--measures", "5", "-o", out}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("\nwritten   " + out + "\n"), std::string::npos);
+    }
+    ASSERT_NE(fileText(first), "");
+    EXPECT_EQ(fileText(first), fileText(second));
 
-  // The written file is a document again, holding the change.
-  Outcome again = runKxhost({"run", probePlugin(), first, "--item", "1", "--measures", "1"});
-  ASSERT_EQ(again.status, 0) << again.err;
-  auto system = sim::get(kSystemTag, 1, 0);
-  ASSERT_TRUE(system);
-  EXPECT_EQ(sim::le::word(system->data(), 0x02), 77);
-  EXPECT_NE(again.out.find("#1  m 1-4      indent 77"), std::string::npos) << again.out;
+    // The written file is a document again, holding the change.
+    Outcome again = runKxhost({"run", probePlugin(), first, "--item", "1", "--measures", "1"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    auto system = sim::get(kSystemTag, 1, 0);
+    ASSERT_TRUE(system);
+    EXPECT_EQ(sim::le::word(system->data(), 0x02), 77);
+    EXPECT_NE(again.out.find("#1  m 1-4      indent 77"), std::string::npos) << again.out;
 }
 
 // The real plug-in through the same door: a new piece at measure 4 of the small
 // document, and a selection at measure 1, which Start Rar Aveda refuses.
 TEST(Run, DrivesTheRealPlugin) {
-  Outcome piece = runKxhost({"run", realPlugin(), testData("small.json"), "--item", "0", "--measures", "4"});
-  ASSERT_EQ(piece.status, 0) << piece.err;
-  for (const char* line : {
-           "\nresult    1\n",
-           "\n+ -                                              | #2  m 4-4      indent 120",
-           "\n+ -                                              | m 4-6\n",
-           "\n+ -                                              | #2  m 4-8      from 1 pre \"m\"\n",
-           "\n* after    \"m3\"  \"m1\"  \"m2\"\n",
-           "| m 3    aux 4000 me 2050 new 0000 bar 5\n",
-       })
-    EXPECT_NE(piece.out.find(line), std::string::npos) << "missing: " << line << "\n" << piece.out;
+    Outcome piece =
+        runKxhost({"run", realPlugin(), testData("small.json"), "--item", "0", "--measures", "4"});
+    ASSERT_EQ(piece.status, 0) << piece.err;
+    for (const char* line : {
+             "\nresult    1\n",
+             "\n+ -                                              | #2  m 4-4      indent 120",
+             "\n+ -                                              | m 4-6\n",
+             "\n+ -                                              | #2  m 4-8      from 1 pre "
+             "\"m\"\n",
+             "\n* after    \"m3\"  \"m1\"  \"m2\"\n",
+             "| m 3    aux 4000 me 2050 new 0000 bar 5\n",
+         })
+        EXPECT_NE(piece.out.find(line), std::string::npos) << "missing: " << line << "\n"
+                                                           << piece.out;
 
-  Outcome refused = runKxhost({"run", realPlugin(), testData("small.json"), "--item", "0", "--measures", "1-2"});
-  ASSERT_EQ(refused.status, 0) << refused.err;
-  EXPECT_NE(refused.out.find("\nresult    0\nlayout    0 requests"), std::string::npos) << refused.out;
-  EXPECT_NE(refused.out.find("\nno change in what is shown above\n"), std::string::npos);
+    Outcome refused = runKxhost(
+        {"run", realPlugin(), testData("small.json"), "--item", "0", "--measures", "1-2"});
+    ASSERT_EQ(refused.status, 0) << refused.err;
+    EXPECT_NE(refused.out.find("\nresult    0\nlayout    0 requests"), std::string::npos)
+        << refused.out;
+    EXPECT_NE(refused.out.find("\nno change in what is shown above\n"), std::string::npos);
 }
 
 TEST(Run, RefusesBadInputWithAMessageAndAStatus) {
-  const std::string doc = testData("small.json");
-  const std::string malformed = testData("malformed.json");
-  struct Case {
-    std::vector<std::string> args;
-    int32_t status;
-    std::string message;
-  };
-  const Case cases[] = {
-      {{"run", probePlugin(), testData("missing.json"), "--item", "0", "--measures", "2"}, 1,
-       "kxhost: " + testData("missing.json") + ": cannot open"},
-      {{"run", probePlugin(), malformed, "--item", "0", "--measures", "2"}, 1,
-       "kxhost: " + malformed + ": line 5, column 1: syntax error"},
-      {{"run", probePlugin(), testData("badfield.json"), "--item", "0", "--measures", "2"}, 1,
-       "kxhost: " + testData("badfield.json") + ": /measures/1/barline: 16 is out of range"},
-      {{"run", probeWithoutTerminate(), doc, "--item", "0", "--measures", "2"}, 1,
-       "kxhost: plug-in " + probeWithoutTerminate() + " does not export the entry point"},
-      {{"run", probePlugin(), doc, "--item", "3", "--measures", "2"}, 2,
-       "kxhost: --item 3: the plug-in has items 0 to 2\n"},
-      {{"run", probePlugin(), doc, "--item", "-1", "--measures", "2"}, 2,
-       "kxhost: --item -1: the plug-in has items 0 to 2\n"},
-      {{"run", probePlugin(), doc, "--item", "one", "--measures", "2"}, 2, "kxhost: --item \"one\""},
-      {{"run", probePlugin(), doc, "--item", "0", "--measures", "5-2"}, 2,
-       "kxhost: --measures \"5-2\": starts at 5 but ends before it, at 2\n"},
-      {{"run", probePlugin(), doc, "--item", "0", "--measures", "x"}, 2,
-       "kxhost: --measures \"x\": expected A-B or A"},
-      {{"run", probePlugin(), doc, "--item", "0", "--measures", "0-3"}, 2, "kxhost: --measures \"0-3\""},
-      {{"run", probePlugin(), doc, "--item", "0", "--measures", "3-"}, 2, "kxhost: --measures \"3-\""},
-      {{"run", probePlugin(), doc, "--item", "0", "--measures", "7-9"}, 2,
-       "kxhost: --measures 7-9: the document has measures 1 to 8\n"},
-      {{"run", probePlugin(), doc, "--item", "0", "--measures", "2", "--slots", "2-4"}, 2,
-       "kxhost: --slots 2-4: the document has slots 1 to 3\n"},
-      {{"run", probePlugin(), doc, "--item", "0", "--measures", "2", "--part", "3"}, 2,
-       "kxhost: --part 3: the document has no such part (parts: 0, 1)\n"},
-      {{"run", probePlugin(), doc, "--item", "0", "--measures", "2", "-o", testData("no/dir/out.json")},
-       1, "kxhost: " + testData("no/dir/out.json")},
-      {{"run", probePlugin(), doc, "--measures", "2"}, 2, "kxhost: --item is required"},
-  };
-  for (const Case& c : cases) {
-    Outcome r = runKxhost(c.args);
-    EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
-    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << "want: " << c.message << "\ngot:  " << r.err;
-  }
+    const std::string doc = testData("small.json");
+    const std::string malformed = testData("malformed.json");
+    struct Case {
+        std::vector<std::string> args;
+        int32_t status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"run", probePlugin(), testData("missing.json"), "--item", "0", "--measures", "2"},
+         1,
+         "kxhost: " + testData("missing.json") + ": cannot open"},
+        {{"run", probePlugin(), malformed, "--item", "0", "--measures", "2"},
+         1,
+         "kxhost: " + malformed + ": line 5, column 1: syntax error"},
+        {{"run", probePlugin(), testData("badfield.json"), "--item", "0", "--measures", "2"},
+         1,
+         "kxhost: " + testData("badfield.json") + ": /measures/1/barline: 16 is out of range"},
+        {{"run", probeWithoutTerminate(), doc, "--item", "0", "--measures", "2"},
+         1,
+         "kxhost: plug-in " + probeWithoutTerminate() + " does not export the entry point"},
+        {{"run", probePlugin(), doc, "--item", "3", "--measures", "2"},
+         2,
+         "kxhost: --item 3: the plug-in has items 0 to 2\n"},
+        {{"run", probePlugin(), doc, "--item", "-1", "--measures", "2"},
+         2,
+         "kxhost: --item -1: the plug-in has items 0 to 2\n"},
+        {{"run", probePlugin(), doc, "--item", "one", "--measures", "2"},
+         2,
+         "kxhost: --item \"one\""},
+        {{"run", probePlugin(), doc, "--item", "0", "--measures", "5-2"},
+         2,
+         "kxhost: --measures \"5-2\": starts at 5 but ends before it, at 2\n"},
+        {{"run", probePlugin(), doc, "--item", "0", "--measures", "x"},
+         2,
+         "kxhost: --measures \"x\": expected A-B or A"},
+        {{"run", probePlugin(), doc, "--item", "0", "--measures", "0-3"},
+         2,
+         "kxhost: --measures \"0-3\""},
+        {{"run", probePlugin(), doc, "--item", "0", "--measures", "3-"},
+         2,
+         "kxhost: --measures \"3-\""},
+        {{"run", probePlugin(), doc, "--item", "0", "--measures", "7-9"},
+         2,
+         "kxhost: --measures 7-9: the document has measures 1 to 8\n"},
+        {{"run", probePlugin(), doc, "--item", "0", "--measures", "2", "--slots", "2-4"},
+         2,
+         "kxhost: --slots 2-4: the document has slots 1 to 3\n"},
+        {{"run", probePlugin(), doc, "--item", "0", "--measures", "2", "--part", "3"},
+         2,
+         "kxhost: --part 3: the document has no such part (parts: 0, 1)\n"},
+        {{"run",
+          probePlugin(),
+          doc,
+          "--item",
+          "0",
+          "--measures",
+          "2",
+          "-o",
+          testData("no/dir/out.json")},
+         1,
+         "kxhost: " + testData("no/dir/out.json")},
+        {{"run", probePlugin(), doc, "--measures", "2"}, 2, "kxhost: --item is required"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = runKxhost(c.args);
+        EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << "want: " << c.message << "\ngot:  " << r.err;
+    }
 }
 
 // A document the host refuses is never run, so no result file appears, not
 // even a partly written one.
 TEST(Run, RefusedDocumentLeavesNoResultFile) {
-  for (const char* bad : {"malformed.json", "badfield.json"}) {
-    const std::string out = scratch("refused.json");
-    Outcome r = runKxhost({"run", probePlugin(), testData(bad), "--item", "0", "--measures", "2", "-o", out});
-    EXPECT_EQ(r.status, 1) << bad << "\n" << r.err;
-    EXPECT_EQ(r.out.find("invoke"), std::string::npos) << bad << "\n" << r.out;
-    EXPECT_FALSE(std::filesystem::exists(kxhost::nativePath(out))) << bad;
-    EXPECT_FALSE(std::filesystem::exists(kxhost::nativePath(out + ".partial"))) << bad;
-  }
+    for (const char* bad : {"malformed.json", "badfield.json"}) {
+        const std::string out = scratch("refused.json");
+        Outcome r = runKxhost(
+            {"run", probePlugin(), testData(bad), "--item", "0", "--measures", "2", "-o", out});
+        EXPECT_EQ(r.status, 1) << bad << "\n" << r.err;
+        EXPECT_EQ(r.out.find("invoke"), std::string::npos) << bad << "\n" << r.out;
+        EXPECT_FALSE(std::filesystem::exists(kxhost::nativePath(out))) << bad;
+        EXPECT_FALSE(std::filesystem::exists(kxhost::nativePath(out + ".partial"))) << bad;
+    }
 }
 
-}  // namespace
+} // namespace
