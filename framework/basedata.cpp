@@ -1,4 +1,4 @@
-#include "basedata.h"
+#include "framework/basedata.h"
 
 #include <algorithm>
 #include <cstring>

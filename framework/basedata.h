@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "fcbase.h"
+#include "framework/fcbase.h"
 
 // Base of every object that mirrors one host record: owns the record bytes,
 // knows the record's tag and address, and carries out load, save, create,

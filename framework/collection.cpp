@@ -1,4 +1,4 @@
-#include "collection.h"
+#include "framework/collection.h"
 
 #include <memory>
 #include <new>

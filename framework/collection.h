@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "basedata.h"
+#include "framework/basedata.h"
 
 // Callback object of every walk. Iterate/IterateIndex return true to go on
 // and false to stop at once; Match selects; Compare > 0 puts a after b.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "basedata.h"
+#include "framework/basedata.h"
 
 // Family is the record family (__FCNoInciOther, __FCInciOther, ...). The area
 // starts zeroed; the object holds no record (data size 0) until it loads or

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "fcbase.h"
+#include "framework/fcbase.h"
 
 // Does not own the area; the record that holds it keeps it pointed right.
 class FCEnclosure : public __FCBase {

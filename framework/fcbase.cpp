@@ -1,4 +1,4 @@
-#include "fcbase.h"
+#include "framework/fcbase.h"
 
 __FCBase::__FCBase() : _userdata(nullptr) {}
 

@@ -1,4 +1,4 @@
-#include "fcstring.h"
+#include "framework/fcstring.h"
 
 #include <cstring>
 #include <new>

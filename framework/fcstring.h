@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "fcbase.h"
+#include "framework/fcbase.h"
 #include "platform/platform.h"
 
 // Units are signed 16-bit. Bytes widen with their sign (0xE9 -> 0xFFE9) and

@@ -1,8 +1,8 @@
-#include "fontinfo.h"
+#include "framework/fontinfo.h"
 
 #include <cstring>
 
-#include "fcstring.h"
+#include "framework/fcstring.h"
 #include "hostbinding/finalepdk.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "fcbase.h"
+#include "framework/fcbase.h"
 
 class FCString;
 

@@ -1,4 +1,4 @@
-#include "freezesystem.h"
+#include "framework/freezesystem.h"
 
 #include "hostbinding/lebytes.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "basedata.h"
-#include "embeddedrecord.h"
+#include "framework/basedata.h"
+#include "framework/embeddedrecord.h"
 
 // Item = the first measure of its system. A new object is already a record
 // (zero, word 0x02 = 1) and can be saved without loading.

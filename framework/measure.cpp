@@ -1,4 +1,4 @@
-#include "measure.h"
+#include "framework/measure.h"
 
 #include "hostbinding/finalepdk.h"
 #include "hostbinding/lebytes.h"

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "basedata.h"
-#include "embeddedrecord.h"
+#include "framework/basedata.h"
+#include "framework/embeddedrecord.h"
 
 // Named access to the bits of the measure's three flag words that the
 // system uses; every other byte of the record travels through unchanged.

@@ -1,9 +1,9 @@
-#include "measurenumberregions.h"
+#include "framework/measurenumberregions.h"
 
 #include <cstring>
 
-#include "fcstring.h"
-#include "fontinfo.h"
+#include "framework/fcstring.h"
+#include "framework/fontinfo.h"
 #include "hostbinding/finalepdk.h"
 #include "hostbinding/lebytes.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "basedata.h"
-#include "collection.h"
-#include "enclosure.h"
+#include "framework/basedata.h"
+#include "framework/collection.h"
+#include "framework/enclosure.h"
 
 class FCFontInfo;
 class FCString;

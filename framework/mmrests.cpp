@@ -1,4 +1,4 @@
-#include "mmrests.h"
+#include "framework/mmrests.h"
 
 #include "hostbinding/lebytes.h"
 

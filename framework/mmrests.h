@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "basedata.h"
-#include "collection.h"
-#include "embeddedrecord.h"
+#include "framework/basedata.h"
+#include "framework/collection.h"
+#include "framework/embeddedrecord.h"
 
 // Item = the rest's first measure; the rest covers item ... end measure - 1.
 class FCMultiMeasureRest : public __FCEmbeddedRecord<__FCNoInciOther, 24> {

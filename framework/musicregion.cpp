@@ -1,9 +1,9 @@
-#include "musicregion.h"
+#include "framework/musicregion.h"
 
 #include <cstring>
 #include <vector>
 
-#include "basedata.h"
+#include "framework/basedata.h"
 #include "hostbinding/finalepdk.h"
 #include "hostbinding/lebytes.h"
 

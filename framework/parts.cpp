@@ -1,4 +1,4 @@
-#include "parts.h"
+#include "framework/parts.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "collection.h"
-#include "fcbase.h"
-#include "fcstring.h"
+#include "framework/collection.h"
+#include "framework/fcbase.h"
+#include "framework/fcstring.h"
 
 class FCPart : public __FCBase {
 public:

@@ -1,4 +1,4 @@
-#include "staffsystems.h"
+#include "framework/staffsystems.h"
 
 #include <cmath>
 #include <limits>
@@ -6,8 +6,8 @@
 
 #include "hostbinding/finalepdk.h"
 #include "hostbinding/lebytes.h"
-#include "measure.h"
-#include "musicregion.h"
+#include "framework/measure.h"
+#include "framework/musicregion.h"
 
 namespace {
 

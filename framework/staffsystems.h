@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "basedata.h"
-#include "collection.h"
-#include "embeddedrecord.h"
-#include "freezesystem.h"
-#include "systemstaff.h"
+#include "framework/basedata.h"
+#include "framework/collection.h"
+#include "framework/embeddedrecord.h"
+#include "framework/freezesystem.h"
+#include "framework/systemstaff.h"
 
 class FCMusicRegion;
 

@@ -1,4 +1,4 @@
-#include "systemstaff.h"
+#include "framework/systemstaff.h"
 
 #include "hostbinding/lebytes.h"
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "basedata.h"
-#include "collection.h"
-#include "embeddedrecord.h"
+#include "framework/basedata.h"
+#include "framework/collection.h"
+#include "framework/embeddedrecord.h"
 
 // One staff of a system's staff list: item = the system number (0 = the
 // document-wide list), incidence = position from the top.

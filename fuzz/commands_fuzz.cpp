@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "fuzzinput.h"
-#include "invariant.h"
-#include "odddocument.h"
+#include "fuzz/fuzzinput.h"
+#include "fuzz/invariant.h"
+#include "fuzz/odddocument.h"
 #include "plugin/kxnewpiece.h"
 #include "simhost/simhost.h"
 #include "tests/commands/score_records.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "invariant.h"
+#include "fuzz/invariant.h"
 #include "simhost/simhost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,4 +1,4 @@
-#include "odddocument.h"
+#include "fuzz/odddocument.h"
 
 #include <vector>
 

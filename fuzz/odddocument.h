@@ -44,7 +44,7 @@
 #include <optional>
 
 #include "framework/musicregion.h"
-#include "fuzzinput.h"
+#include "fuzz/fuzzinput.h"
 
 struct HostCall {
     uint32_t hostVersion;

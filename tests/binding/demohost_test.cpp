@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hostbinding/finalepdk.h"
-#include "hostlookups.h"
+#include "tests/binding/hostlookups.h"
 #include "simhost/simhost.h"
 
 namespace {

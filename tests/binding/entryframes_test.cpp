@@ -9,9 +9,9 @@
 
 #include "hostbinding/finalepdk.h"
 #include "hostbinding/lebytes.h"
-#include "hostlookups.h"
-#include "hostprobe.h"
-#include "lowmemory.h"
+#include "tests/binding/hostlookups.h"
+#include "tests/binding/hostprobe.h"
+#include "tests/binding/lowmemory.h"
 
 namespace {
 

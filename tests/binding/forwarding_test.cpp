@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "hostbinding/finalepdk.h"
-#include "hostlookups.h"
-#include "hostprobe.h"
+#include "tests/binding/hostlookups.h"
+#include "tests/binding/hostprobe.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "bindingkit.h"
+#include "tests/binding/bindingkit.h"
 #include "hostbinding/finalepdk.h"
-#include "hostlookups.h"
+#include "tests/binding/hostlookups.h"
 #include "platform/platform.h"
 #if !defined(_WIN32)
 #include "platform/posix_script.h"

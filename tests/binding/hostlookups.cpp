@@ -1,4 +1,4 @@
-#include "hostlookups.h"
+#include "tests/binding/hostlookups.h"
 
 #include <map>
 

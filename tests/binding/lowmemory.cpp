@@ -1,4 +1,4 @@
-#include "lowmemory.h"
+#include "tests/binding/lowmemory.h"
 
 #if defined(_WIN32)
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // function gives its missing-export result.
 #include <gtest/gtest.h>
 
-#include "bindingkit.h"
+#include "tests/binding/bindingkit.h"
 #include "hostbinding/finalepdk.h"
-#include "hostlookups.h"
+#include "tests/binding/hostlookups.h"
 
 namespace {
 

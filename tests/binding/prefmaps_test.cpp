@@ -11,7 +11,7 @@
 #include <map>
 #include <sstream>
 
-#include "bindingkit.h"
+#include "tests/binding/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 #include "hostbinding/lebytes.h"
 #include "hostbinding/prefmaps.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "bindingkit.h"
+#include "tests/binding/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 #include "hostbinding/prefmaps.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "bindingkit.h"
+#include "tests/binding/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "bindingkit.h"
+#include "tests/binding/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 
 namespace {

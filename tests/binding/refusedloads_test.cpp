@@ -8,7 +8,7 @@
 
 #include "abi/fxcall.h"
 #include "hostbinding/finalepdk.h"
-#include "hostlookups.h"
+#include "tests/binding/hostlookups.h"
 
 namespace {
 

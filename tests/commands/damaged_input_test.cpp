@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "named_cases.h"
-#include "plugin_under_test.h"
-#include "score_records.h"
+#include "tests/commands/named_cases.h"
+#include "tests/commands/plugin_under_test.h"
+#include "tests/commands/score_records.h"
 #include "simhost/simhost.h"
 
 namespace cmdtest {

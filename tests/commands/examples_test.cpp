@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "plugin_under_test.h"
-#include "score_records.h"
+#include "tests/commands/plugin_under_test.h"
+#include "tests/commands/score_records.h"
 #include "simhost/simhost.h"
 
 namespace cmdtest {

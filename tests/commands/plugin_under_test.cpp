@@ -1,4 +1,4 @@
-#include "plugin_under_test.h"
+#include "tests/commands/plugin_under_test.h"
 
 #include <memory>
 

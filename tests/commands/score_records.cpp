@@ -1,4 +1,4 @@
-#include "score_records.h"
+#include "tests/commands/score_records.h"
 
 #include "simhost/simhost.h"
 

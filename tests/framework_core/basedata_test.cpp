@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "testrecords.h"
+#include "tests/framework_core/testrecords.h"
 
 using namespace testrec;
 

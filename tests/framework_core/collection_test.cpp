@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/fcstring.h"
-#include "testrecords.h"
+#include "tests/framework_core/testrecords.h"
 
 using namespace testrec;
 

@@ -2,7 +2,7 @@
 
 #include "framework/fcstring.h"
 #include "framework/fontinfo.h"
-#include "layoutfixture.h"
+#include "tests/framework_layout/layoutfixture.h"
 
 namespace {
 

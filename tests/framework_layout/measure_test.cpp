@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "framework/measure.h"
-#include "layoutfixture.h"
+#include "tests/framework_layout/layoutfixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "framework/fcstring.h"
 #include "framework/fontinfo.h"
 #include "framework/measurenumberregions.h"
-#include "layoutfixture.h"
+#include "tests/framework_layout/layoutfixture.h"
 
 namespace {
 

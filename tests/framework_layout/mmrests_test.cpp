@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "framework/mmrests.h"
-#include "layoutfixture.h"
+#include "tests/framework_layout/layoutfixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "framework/basedata.h"
 #include "framework/musicregion.h"
-#include "layoutfixture.h"
+#include "tests/framework_layout/layoutfixture.h"
 
 namespace {
 

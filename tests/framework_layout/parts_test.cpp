@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "framework/parts.h"
-#include "layoutfixture.h"
+#include "tests/framework_layout/layoutfixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "framework/musicregion.h"
 #include "framework/staffsystems.h"
-#include "layoutfixture.h"
+#include "tests/framework_layout/layoutfixture.h"
 
 namespace {
 

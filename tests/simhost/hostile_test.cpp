@@ -1,7 +1,7 @@
 // The misbehaviour a hostile-host test can ask for, and that reset ends it.
 #include <vector>
 
-#include "hostfixture.h"
+#include "tests/simhost/hostfixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "hostfixture.h"
+#include "tests/simhost/hostfixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The record functions against the store behind them.
 #include <vector>
 
-#include "hostfixture.h"
+#include "tests/simhost/hostfixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kxhostrun.h"
+#include "tools/kxhost/tests/kxhostrun.h"
 
 #include <fstream>
 #include <sstream>

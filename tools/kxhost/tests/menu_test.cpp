@@ -2,7 +2,7 @@
 // plug-ins it must refuse.
 #include <gtest/gtest.h>
 
-#include "kxhostrun.h"
+#include "tools/kxhost/tests/kxhostrun.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "kxhostrun.h"
+#include "tools/kxhost/tests/kxhostrun.h"
 #include "simhost/le.h"
 #include "simhost/simhost.h"
 #include "tools/kxhost/hostpaths.h"
