@@ -154,6 +154,7 @@ void clearHooks() {
     h.loadSizeOverride.clear();
     h.stalledNext.clear();
     h.partWalk = PartWalkScript{};
+    h.maxLayers = kHostLayers;
 }
 
 } // namespace sim

@@ -9,8 +9,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "simhost/entryframes.h"
 #include "simhost/simhost.h"
 #include "simhost/store.h"
 
@@ -31,10 +33,17 @@ struct Document {
     Region selection;
     std::map<int16_t, int32_t> measureDurations;
     std::map<int16_t, std::string> fonts;
+    // (staff, measure, layer) -> the layer's entries; a layer without entries
+    // has no key.
+    std::map<std::tuple<int16_t, int16_t, int16_t>, std::vector<Entry>> entries;
+    std::set<int16_t> hiddenLayers;
 
     // The store that holds records of the tag in the current part's view.
     RecordStore& storeFor(uint32_t tag);
 };
+
+// The layers a document offers, numbered from 0.
+constexpr int16_t kHostLayers = 4;
 
 struct PartWalkScript {
     std::vector<int16_t> answers;
@@ -51,6 +60,8 @@ struct Host {
     std::map<std::string, std::vector<int32_t>> faults; // calls still to come before each fault
     std::vector<std::string> alerts;
     int32_t openEdits = 0;
+    int16_t maxLayers = kHostLayers;
+    FrameTable frames;
 
     std::map<uint32_t, uint32_t> loadSizeOverride;
     std::set<uint32_t> stalledNext;

@@ -122,6 +122,50 @@ SIM_API void onUpdateLayout(std::function<void(int16_t part)> relayout);
 // Clip tokens handed out by FX_CopyCutMusic and not yet disposed.
 SIM_API int32_t liveClipTokens();
 
+// ---- entries, entry frames and layers -------------------------------------
+
+// One note of an entry. pitch and alteration are the host's own words of the
+// note; number is the note's number within its entry, flags its flag word.
+struct EntryNote {
+    uint16_t pitch = 0;
+    uint16_t alteration = 0;
+    int16_t number = 0;
+    uint32_t flags = 0;
+};
+SIM_API bool operator==(const EntryNote& a, const EntryNote& b);
+
+// A note, chord or rest (no notes) of one layer of one cell, lasting `duration`
+// units (4096 = a whole note). A document holds at most 12 notes per entry.
+struct Entry {
+    int32_t duration = 0;
+    uint32_t flags = 0;
+    std::vector<EntryNote> notes;
+};
+SIM_API bool operator==(const Entry& a, const Entry& b);
+
+// The entries of a layer (0 = the first) of the cell (staff number, measure) of
+// the current document, in order. Setting none removes the layer's entries.
+SIM_API void setEntries(int16_t staff, int16_t measure, int16_t layer, std::vector<Entry> entries);
+SIM_API std::vector<Entry> entries(int16_t staff, int16_t measure, int16_t layer);
+
+// Layers the current document shows; every layer is shown unless hidden here.
+SIM_API void setLayerShown(int16_t layer, bool shown);
+
+// An entry frame FX_LoadTGF handed out and FX_FreeTGF has not taken back yet:
+// where it came from. A frame still here after a command is a leak of the
+// plug-in; the next reset releases it.
+struct LiveFrame {
+    int16_t document;
+    int16_t staff;
+    int16_t slot;
+    int16_t measure;
+    int16_t layer;
+};
+SIM_API std::vector<LiveFrame> liveEntryFrames();
+// The report of one such frame: "entry frame of staff 2 (slot 1), measure 3,
+// layer 0 never freed".
+SIM_API std::string leakReport(const LiveFrame& frame);
+
 // ---- document files (docs/document-format.md) ---------------------------
 
 // The outcome of reading or writing a document file. On failure `error` names the
@@ -184,6 +228,9 @@ SIM_API void overrideLoadSize(uint32_t tag, uint32_t size);
 SIM_API void scriptNextPartIDs(std::vector<int16_t> answers, bool forever);
 // FX_NextEData and FX_PreviousEData of the tag return 1 but leave the block as it is.
 SIM_API void stallNextEData(uint32_t tag);
+// FX_GetMaxLayers answers this count (the host's own is 4); layers from the
+// count on have no frames and are not shown.
+SIM_API void setMaxLayers(int16_t count);
 SIM_API void clearHooks();
 
 } // namespace sim
