@@ -16,3 +16,7 @@
 #include "framework/mmrests.h"
 #include "framework/measurenumberregions.h"
 #include "framework/fontinfo.h"
+#include "framework/pages.h"
+#include "framework/ui.h"
+#include "framework/documents.h"
+#include "framework/undo.h"
