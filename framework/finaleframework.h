@@ -28,3 +28,7 @@
 #include "framework/textexpressiondef.h"
 #include "framework/expression.h"
 #include "framework/midiexpression.h"
+#include "framework/pages.h"
+#include "framework/ui.h"
+#include "framework/documents.h"
+#include "framework/undo.h"

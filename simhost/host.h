@@ -45,6 +45,13 @@ struct Document {
 // The layers a document offers, numbered from 0.
 constexpr int16_t kHostLayers = 4;
 
+// An edit bracket the host holds open: the document it began in, as it was then.
+struct OpenEdit {
+    int16_t document;
+    std::string undoText;
+    Document before;
+};
+
 struct PartWalkScript {
     std::vector<int16_t> answers;
     size_t next = 0;
@@ -59,7 +66,10 @@ struct Host {
     std::vector<Call> trace;
     std::map<std::string, std::vector<int32_t>> faults; // calls still to come before each fault
     std::vector<std::string> alerts;
-    int32_t openEdits = 0;
+    std::vector<OpenEdit> edits; // innermost last
+    std::vector<UndoStep> undoSteps;
+    WindowInfo window;
+    std::vector<int32_t> menuCommands;
     int16_t maxLayers = kHostLayers;
     FrameTable frames;
 

@@ -35,6 +35,26 @@ SIM_API bool setCurrentDocument(int16_t doc);
 SIM_API int16_t currentDocument();
 // The path FX_GetDocumentPath reports for the current document ("" by default).
 SIM_API void setDocumentPath(const std::string& path);
+// The open documents' numbers in ascending order, the order FX_GetNextEnigmaDocument
+// walks them.
+SIM_API std::vector<int16_t> documents();
+
+// ---- the document window ---------------------------------------------------
+
+// What FX_GetCurrentWindowInfo reports about the window showing the current
+// document, and where FX_ScrollTo last scrolled it.
+struct WindowInfo {
+    uint32_t handle = 0x00010001; // 0 stands for a window the host cannot name
+    bool pageView = false;
+    int16_t zoom = 100; // percent
+    int16_t page = 1;   // the page shown in page view
+    int16_t scrolledMeasure = 1;
+    int16_t scrolledStaff = 1;
+};
+SIM_API void setWindowInfo(const WindowInfo& info);
+SIM_API WindowInfo windowInfo();
+// The command numbers FX_ExecuteMenuItem ran, oldest first.
+SIM_API std::vector<int32_t> menuCommands();
 
 // ---- records --------------------------------------------------------------
 
@@ -214,8 +234,19 @@ SIM_API void clearFaults();
 
 // Texts received by FX_AlertMessage, oldest first.
 SIM_API std::vector<std::string> alerts();
-// Open edit brackets: FX_StartFinaleEdit minus FX_EndFinaleEdit/FX_CancelFinaleEdit.
+// Edit brackets. FX_StartFinaleEdit opens one in the current document and keeps
+// the document as it is; brackets nest. FX_EndFinaleEdit closes the innermost:
+// its changes stand, and closing the outermost makes them one undoable step.
+// FX_CancelFinaleEdit closes the innermost and gives its document back every
+// record, part, font and selection it had when that bracket opened.
+// The brackets open now.
 SIM_API int32_t openEdits();
+// The undoable steps the outermost brackets made, oldest first.
+struct UndoStep {
+    int16_t document;
+    std::string undoText;
+};
+SIM_API std::vector<UndoStep> undoSteps();
 
 // ---- hooks for hostile-host tests (cleared by reset and clearHooks) ------
 
