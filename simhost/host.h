@@ -15,6 +15,7 @@
 #include "simhost/entryframes.h"
 #include "simhost/simhost.h"
 #include "simhost/store.h"
+#include "simhost/trace.h"
 
 namespace sim {
 
@@ -63,8 +64,10 @@ struct Host {
     std::map<int16_t, Document> documents;
     int16_t currentDocument = 1;
 
-    std::vector<Call> trace;
-    std::map<std::string, std::vector<int32_t>> faults; // calls still to come before each fault
+    Trace trace;
+    // Calls still to come before each fault; looked up by the export's name
+    // without making a string of it.
+    std::map<std::string, std::vector<int32_t>, std::less<>> faults;
     std::vector<std::string> alerts;
     std::vector<OpenEdit> edits; // innermost last
     std::vector<UndoStep> undoSteps;
@@ -88,9 +91,10 @@ struct Host {
 Host& host();
 
 // Every FX_ export starts here: the call goes into the trace and an injected fault
-// is consumed. True when the call must fail without effect.
+// is consumed. True when the call must fail without effect. fn is the export's
+// name as a literal; args and text are only read during the call.
 [[nodiscard]] bool
-enterCall(const char* fn, std::vector<int64_t> args, uint32_t ver, std::string text = {});
+enterCall(const char* fn, TraceArgs args, uint32_t ver, std::string_view text = {});
 
 // An address argument as the trace records it.
 inline int64_t addressArg(const void* p) {

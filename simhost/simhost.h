@@ -6,6 +6,7 @@
 // because the plug-in calls its host on one thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -224,6 +225,18 @@ struct Call {
 SIM_API const std::vector<Call>& trace();
 SIM_API void clearTrace();
 SIM_API int32_t countCalls(const std::string& fn);
+
+// Keeps only the first `calls` calls in the trace from now on (0: none), so a
+// long benchmark holds its memory; every call is still counted, and faults
+// still fire. reset() keeps every call again.
+SIM_API void setTraceBound(size_t calls);
+// The calls that arrived since the trace was last cleared, kept or not.
+SIM_API uint64_t callsArrived();
+// While on (off after reset), the trace also keeps the bytes each FX_SaveEData
+// and FX_CreateEData call hands in, so the calls can be made again as they came.
+SIM_API void keepWrittenRecords(bool on);
+// The bytes the traced call at that position handed in, or null when none were kept.
+SIM_API const std::vector<uint8_t>* writtenRecord(size_t traceIndex);
 
 // The nth call of fn from now on (1 = the next one) returns the host's failure
 // result and has no effect; it is still traced. The failure result is 0 (or null,
