@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "simhost/entryjson.h"
 #include "simhost/le.h"
 #include "simhost/region.h"
 #include "simhost/tags.h"
@@ -338,6 +339,7 @@ Json documentJson(const Document& doc) {
     for (const auto& [key, bytes] : doc.shared.records()) shared.insert(key);
     for (const Section& s : kDocumentSections)
         addIfAny(out, s.name, writeSection(s, doc.shared, shared));
+    writeEntries(doc, out);
     Json prefs = Json::array();
     for (const auto& [key, bytes] : doc.shared.records()) {
         if (!isPreference(key.tag) || bytes.size() != kPrefsSize) continue;
@@ -380,6 +382,8 @@ Document documentFrom(const Json& json) {
                "measures",
                "staves",
                "numberRegions",
+               "layers",
+               "hiddenLayers",
                "preferences",
                "parts",
                "records"});
@@ -419,6 +423,7 @@ Document documentFrom(const Json& json) {
         }
     }
     for (const Section& s : kDocumentSections) readSection(s, json, "", doc.shared, placed);
+    readEntries(json, doc);
     readPreferences(json, doc, placed);
     readParts(json, doc, placed);
     readRecords(json, doc, placed);
