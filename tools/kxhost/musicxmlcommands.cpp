@@ -128,6 +128,19 @@ MusicXmlCommands::MusicXmlCommands(CLI::App& app, CLI::App& run) {
     render_->add_option("SCORE", renderScores_, "MusicXML scores")->required();
     render_->add_option("--png", renderDirectory_, "folder for the pages")->required();
 
+    // `show` may come with a listing of its own; the picture is an option of it.
+    show_ = nullptr;
+    for (CLI::App* sub : app.get_subcommands([](CLI::App* a) { return a->get_name() == "show"; }))
+        show_ = sub;
+    const bool ownShow = show_ == nullptr;
+    if (ownShow) {
+        show_ = app.add_subcommand("show", "Draw a document's layout.");
+        show_->add_option("DOC", showDocument_, "document file")->required();
+    }
+    CLI::Option* svg =
+        show_->add_option("--svg", showSvg_, "draw each part's systems into this SVG file");
+    if (ownShow) svg->required();
+
     run.add_option("--musicxml",
                    runScore_,
                    "run on this MusicXML score instead of a document; -o writes MusicXML");
@@ -152,6 +165,16 @@ bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
         openDocumentFile(exportDocument_);
         exportInto(exportInto_, exportOutput_);
         out << "written   " << exportOutput_ << "\n";
+        return true;
+    }
+    if (show_->parsed() && !showSvg_.empty()) {
+        std::string document = showDocument_;
+        for (const CLI::Option* option : show_->get_options())
+            if (document.empty() && option->get_positional() && option->count() > 0)
+                document = option->as<std::string>();
+        openDocumentFile(document);
+        replaceFile(showSvg_, layoutPicture(std::nullopt, takeSnapshot()));
+        out << "drawn     " << showSvg_ << "\n";
         return true;
     }
     if (render_->parsed()) {

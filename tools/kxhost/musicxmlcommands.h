@@ -1,5 +1,5 @@
-// kxhost's MusicXML commands: `import`, `export`, `render`, and the `--musicxml`
-// and `--svg` options of `run`. Their options live here, apart from the rest of
+// kxhost's MusicXML commands: `import`, `export`, `render`, the `--musicxml`
+// and `--svg` options of `run`, and `show DOC --svg`. Their options live here, apart from the rest of
 // the command line.
 #pragma once
 
@@ -31,6 +31,8 @@ private:
     CLI::App* import_;
     CLI::App* export_;
     CLI::App* render_;
+    CLI::App* show_;
+    std::string showDocument_, showSvg_;
     std::string importScore_, importOutput_;
     std::string exportDocument_, exportInto_, exportOutput_;
     std::vector<std::string> renderScores_;

@@ -527,6 +527,24 @@ TEST(MusicXmlPicture, RunDrawsARowPerSystemPerPartAndMarksTheChange) {
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
 }
 
+TEST(MusicXmlPicture, ShowDrawsTheDocumentAlone) {
+    const std::string doc = scratch("show.json"), svg = scratch("show.svg");
+    ASSERT_EQ(runKxhost({"import", fixture(), "-o", doc}).status, 0);
+    Outcome o = runKxhost({"show", doc, "--svg", svg});
+    ASSERT_EQ(o.status, 0) << o.err;
+    pugi::xml_document picture;
+    ASSERT_TRUE(picture.load_file(svg.c_str()));
+    for (const char* part : {"0", "1", "2"}) {
+        const std::string rows =
+            std::string("//*[@class='system' and @data-side='document' and @data-part='") + part +
+            "']";
+        EXPECT_EQ(picture.select_nodes(rows.c_str()).size(), 3u) << part;
+    }
+    // The Flute rests across 5-6 and 7-8: one box each, in two systems.
+    EXPECT_EQ(picture.select_nodes("//*[@data-part='1']/*[contains(@class,'rest')]").size(), 2u);
+    EXPECT_EQ(picture.select_nodes("//*[contains(@class,'changed')]").size(), 0u);
+}
+
 TEST(MusicXmlRender, MuseScoreEngravesThePages) {
     const std::string folder = scratch("pages");
     std::filesystem::remove_all(folder);
