@@ -26,6 +26,14 @@ void writeFile(const std::string& path, const std::string& text) {
 
 Json jsonOf(const std::string& path) { return Json::parse(fileText(path)); }
 
+// A fixture with one change made to its text.
+std::string fixtureWith(const std::string& from, const std::string& to) {
+    std::string text = fileText(fixture());
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
 // MuseScore's demos as MusicXML, converted once per build folder.
 std::vector<std::string> demoScores() {
     static std::vector<std::string> scores = [] {
@@ -170,6 +178,71 @@ TEST(MusicXmlImport, CarriesSystemsNumbersRestsBarlinesAndSignatures) {
     EXPECT_EQ(m[7]["barline"], 5);    // light-heavy
     EXPECT_EQ(m[0]["bytes"].get<std::string>().substr(0, 5), "68 01"); // width 200 tenths = 360
     EXPECT_EQ(d["durations"][4]["units"], 3072);
+}
+
+// The Flute part as exported on its own: new systems at 3 and 6 only, indented 10.
+std::string fluteAlone() {
+    pugi::xml_document xml = parsed(fileText(fixture()));
+    pugi::xml_node root = xml.document_element();
+    root.child("part-list")
+        .remove_child(root.child("part-list").find_child_by_attribute("score-part", "id", "P2"));
+    root.remove_child(root.find_child_by_attribute("part", "id", "P2"));
+    size_t number = 0;
+    for (pugi::xml_node m : root.child("part").children("measure")) {
+        ++number;
+        if (number == 1) continue;
+        while (m.child("print")) m.remove_child(m.child("print"));
+        if (number == 3 || number == 6) {
+            pugi::xml_node print = m.prepend_child("print");
+            print.append_attribute("new-system") = "yes";
+            print.append_child("system-layout")
+                .append_child("system-margins")
+                .append_child("left-margin")
+                .text() = "10";
+        }
+    }
+    const std::string path = scratch("flute-alone.musicxml");
+    EXPECT_TRUE(xml.save_file(path.c_str()));
+    return path;
+}
+
+TEST(MusicXmlImport, PartLayoutGivesALinkedPartItsOwnSystems) {
+    const std::string doc = scratch("part-layout.json");
+    Outcome o = runKxhost({"import", fixture(), "--part-layout", "1=" + fluteAlone(), "-o", doc});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Json d = jsonOf(doc);
+    auto systems = [&](size_t part) {
+        std::vector<std::tuple<int, int, int>> out;
+        for (const Json& s : d["parts"][part]["systems"])
+            out.emplace_back(s["firstMeasure"], s["endMeasure"], s["indent"]);
+        return out;
+    };
+    using Systems = std::vector<std::tuple<int, int, int>>;
+    EXPECT_EQ(systems(1), (Systems{{1, 3, 180}, {3, 6, 18}, {6, 9, 18}}));
+    EXPECT_EQ(systems(0), (Systems{{1, 4, 180}, {4, 7, 36}, {7, 9, 90}}));
+    EXPECT_EQ(systems(2), systems(0));
+    EXPECT_EQ(d["parts"][1]["rests"].size(), 2u);
+
+    struct Bad {
+        std::string given;
+        int32_t status;
+        const char* problem;
+    };
+    const std::string longer = scratch("flute-longer.musicxml");
+    std::string text = fileText(fluteAlone());
+    writeFile(longer, text.replace(text.find("</part>"), 7, "<measure number=\"9\"/></part>"));
+    for (const Bad& bad :
+         {Bad{"3=" + fluteAlone(), 2, "the score has linked parts 1 to 2"},
+          Bad{"one=" + fluteAlone(), 2, "--part-layout"},
+          Bad{fluteAlone(), 2, "write it ID=FILE"},
+          Bad{"2=" + longer, 1, "9 measures; the layout of part 2 needs the score's 8"}}) {
+        SCOPED_TRACE(bad.given);
+        Outcome refused =
+            runKxhost({"import", fixture(), "--part-layout", bad.given, "-o", doc + ".bad"});
+        EXPECT_EQ(refused.status, bad.status);
+        EXPECT_NE(refused.err.find(bad.problem), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(doc + ".bad"));
+    }
 }
 
 TEST(MusicXmlImport, CompressedScoreReadsItsRootFile) {
@@ -367,14 +440,6 @@ TEST(MusicXmlExport, RefusesADocumentOfAnotherScore) {
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("the document"), std::string::npos) << o.err;
     EXPECT_FALSE(std::filesystem::exists(out));
-}
-
-// A fixture with one change made to its text.
-std::string fixtureWith(const std::string& from, const std::string& to) {
-    std::string text = fileText(fixture());
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return text.replace(at, from.size(), to);
 }
 
 TEST(MusicXmlImport, RefusesWhatItCannotUse) {
