@@ -96,8 +96,15 @@ void engrave(const std::string& score, const std::string& directory, std::ostrea
     std::filesystem::create_directories(directory, error);
     if (error) throw inputError(directory + ": cannot make the folder: " + error.message());
     const std::string stem = std::filesystem::path(score).stem().string();
+    auto page = [&](int32_t n) {
+        return std::filesystem::path(directory) / (stem + "-" + std::to_string(n) + ".png");
+    };
+    // Pages of an earlier, longer engraving would pass for this one's.
+    for (int32_t n = 1; std::filesystem::remove(page(n), error); ++n) {}
     const std::string target = (std::filesystem::path(directory) / (stem + ".png")).string();
-    std::vector<std::string> args = {"mscore3", "-o", target, score};
+    // A file name is never taken for one of MuseScore's options.
+    const std::string input = score.rfind('-', 0) == 0 ? "./" + score : score;
+    std::vector<std::string> args = {"mscore3", "-o", target, input};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -119,13 +126,8 @@ void engrave(const std::string& score, const std::string& directory, std::ostrea
         throw inputError(score + ": mscore3 could not engrave it (status " +
                          std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
     int32_t pages = 0;
-    for (int32_t page = 1;; ++page) {
-        const auto png =
-            std::filesystem::path(directory) / (stem + "-" + std::to_string(page) + ".png");
-        if (!std::filesystem::exists(png)) break;
-        out << "engraved  " << png.string() << "\n";
-        ++pages;
-    }
+    for (; std::filesystem::exists(page(pages + 1)); ++pages)
+        out << "engraved  " << page(pages + 1).string() << "\n";
     if (pages == 0) throw inputError(score + ": mscore3 wrote no page");
 }
 

@@ -271,7 +271,15 @@ TEST(MusicXmlImport, CompressedScoreReadsItsRootFile) {
 // Import and export with nothing run in between gives the file back, byte for byte.
 TEST(MusicXmlRoundTrip, ImportThenExportGivesTheSameFile) {
     ASSERT_GE(demoScores().size(), 3u) << "MuseScore did not convert its demos (./kx deps)";
-    for (const std::string& score : allScores()) {
+    // A score whose second part lacks a system break of the first: the first
+    // part's layout is the score's, and the second keeps its own markup.
+    std::string text = fileText(fixture());
+    text.erase(text.rfind("      <print new-system=\"yes\"/>\n"), 32);
+    const std::string disagreeing = scratch("disagreeing.musicxml");
+    writeFile(disagreeing, text);
+    std::vector<std::string> scores = allScores();
+    scores.push_back(disagreeing);
+    for (const std::string& score : scores) {
         SCOPED_TRACE(score);
         const std::string doc = scratch(stem(score) + ".json");
         const std::string back = scratch(stem(score) + ".back.musicxml");
@@ -471,6 +479,7 @@ TEST(MusicXmlImport, RefusesWhatItCannotUse) {
         {"no-number",
          fixtureWith("<measure number=\"3\">", "<measure>"),
          "measure 3 has no number"},
+        {"utf-16", std::string("\xFF\xFE<\0s\0", 6), "encoded in UTF-16"},
         {"zip-without-container",
          std::string("PK\x03\x04", 4) + std::string(60, '\0'),
          "not a compressed MusicXML file"},
