@@ -16,3 +16,6 @@
 #include "framework/mmrests.h"
 #include "framework/measurenumberregions.h"
 #include "framework/fontinfo.h"
+#include "framework/dynamicrecord.h"
+#include "framework/rawtext.h"
+#include "framework/textblock.h"
