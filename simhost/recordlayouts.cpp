@@ -67,6 +67,14 @@ const Layout kPageLayout{22,
                              {"scale", 0x14, K::Int16},
                          }};
 
+const Layout kTextBlockLayout{26,
+                              {
+                                  {"rawText", 0x00, K::Int16},
+                                  {"setting", 0x08, K::Int16},
+                                  {"flags", 0x0E, K::Flags},
+                                  {"textKind", 0x18, K::Flags},
+                              }};
+
 namespace {
 
 // The score and the parts settings blocks of the current region layout.
