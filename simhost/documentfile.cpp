@@ -6,6 +6,7 @@
 #include "simhost/entryjson.h"
 #include "simhost/le.h"
 #include "simhost/rawtextjson.h"
+#include "simhost/notationjson.h"
 #include "simhost/region.h"
 #include "simhost/tags.h"
 
@@ -34,6 +35,8 @@ const Section kDocumentSections[] = {
     {"staves", kStaff, "staff", &kStaffLayout, nullptr},
     {"numberRegions", kNumberRegion, "region", &kNumberRegionLayout, &kLegacyNumberRegionLayout},
     {"textBlocks", kTextBlock, "block", &kTextBlockLayout, nullptr},
+    {"categories", kCategory, "category", &kCategoryLayout, nullptr},
+    {"articulationDefs", kArticulationDef, "articulation", &kArticulationDefLayout, nullptr},
 };
 
 // The raw texts, one section per kind, each entry a number and the characters.
@@ -383,6 +386,7 @@ Json documentJson(const Document& doc) {
     writeEntries(doc, out);
     for (const TextSection& s : kTextSections)
         addIfAny(out, s.name, writeTexts(s, doc.shared, shared));
+    writeNotationSections(out, doc.shared, shared);
     Json prefs = Json::array();
     for (const auto& [key, bytes] : doc.shared.records()) {
         if (!isPreference(key.tag) || bytes.size() != kPrefsSize) continue;
@@ -430,6 +434,12 @@ Document documentFrom(const Json& json) {
                "textBlocks",
                "blockTexts",
                "expressionTexts",
+               "categories",
+               "articulationDefs",
+               "expressionDefs",
+               "expressions",
+               "expressionStaffLists",
+               "midiExpressions",
                "preferences",
                "parts",
                "records"});
@@ -471,6 +481,8 @@ Document documentFrom(const Json& json) {
     for (const Section& s : kDocumentSections) readSection(s, json, "", doc.shared, placed);
     readEntries(json, doc);
     for (const TextSection& s : kTextSections) readTexts(s, json, doc.shared, placed);
+    for (SectionRecord& r : readNotationSections(json))
+        placed.add(doc.shared, r.key, std::move(r.bytes), r.at);
     readPreferences(json, doc, placed);
     readParts(json, doc, placed);
     readRecords(json, doc, placed);
