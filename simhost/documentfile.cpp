@@ -5,6 +5,7 @@
 
 #include "simhost/entryjson.h"
 #include "simhost/le.h"
+#include "simhost/notationjson.h"
 #include "simhost/region.h"
 #include "simhost/tags.h"
 
@@ -32,6 +33,8 @@ const Section kDocumentSections[] = {
     {"measures", kMeasure, "measure", &kMeasureLayout, nullptr},
     {"staves", kStaff, "staff", &kStaffLayout, nullptr},
     {"numberRegions", kNumberRegion, "region", &kNumberRegionLayout, &kLegacyNumberRegionLayout},
+    {"categories", kCategory, "category", &kCategoryLayout, nullptr},
+    {"articulationDefs", kArticulationDef, "articulation", &kArticulationDefLayout, nullptr},
 };
 
 const Section kPartSections[] = {
@@ -340,6 +343,7 @@ Json documentJson(const Document& doc) {
     for (const Section& s : kDocumentSections)
         addIfAny(out, s.name, writeSection(s, doc.shared, shared));
     writeEntries(doc, out);
+    writeNotationSections(out, doc.shared, shared);
     Json prefs = Json::array();
     for (const auto& [key, bytes] : doc.shared.records()) {
         if (!isPreference(key.tag) || bytes.size() != kPrefsSize) continue;
@@ -384,6 +388,12 @@ Document documentFrom(const Json& json) {
                "numberRegions",
                "layers",
                "hiddenLayers",
+               "categories",
+               "articulationDefs",
+               "expressionDefs",
+               "expressions",
+               "expressionStaffLists",
+               "midiExpressions",
                "preferences",
                "parts",
                "records"});
@@ -424,6 +434,8 @@ Document documentFrom(const Json& json) {
     }
     for (const Section& s : kDocumentSections) readSection(s, json, "", doc.shared, placed);
     readEntries(json, doc);
+    for (SectionRecord& r : readNotationSections(json))
+        placed.add(doc.shared, r.key, std::move(r.bytes), r.at);
     readPreferences(json, doc, placed);
     readParts(json, doc, placed);
     readRecords(json, doc, placed);
