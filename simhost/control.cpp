@@ -160,7 +160,11 @@ std::vector<UndoStep> undoSteps() { return host().undoSteps; }
 void overrideLoadSize(uint32_t tag, uint32_t size) { host().loadSizeOverride[tag] = size; }
 
 void scriptNextPartIDs(std::vector<int16_t> answers, bool forever) {
-    host().partWalk = PartWalkScript{std::move(answers), 0, forever};
+    host().partWalk = WalkScript{std::move(answers), 0, forever};
+}
+
+void scriptNextDocuments(std::vector<int16_t> answers, bool forever) {
+    host().documentWalk = WalkScript{std::move(answers), 0, forever};
 }
 
 void stallNextEData(uint32_t tag) { host().stalledNext.insert(tag); }
@@ -169,7 +173,8 @@ void clearHooks() {
     Host& h = host();
     h.loadSizeOverride.clear();
     h.stalledNext.clear();
-    h.partWalk = PartWalkScript{};
+    h.partWalk = WalkScript{};
+    h.documentWalk = WalkScript{};
 }
 
 } // namespace sim

@@ -43,7 +43,8 @@ struct OpenEdit {
     Document before;
 };
 
-struct PartWalkScript {
+// Scripted answers of a walk over numbers (parts, documents).
+struct WalkScript {
     std::vector<int16_t> answers;
     size_t next = 0;
     bool forever = false;
@@ -64,7 +65,8 @@ struct Host {
 
     std::map<uint32_t, uint32_t> loadSizeOverride;
     std::set<uint32_t> stalledNext;
-    PartWalkScript partWalk;
+    WalkScript partWalk;
+    WalkScript documentWalk;
 
     std::function<void(int16_t)> relayout;
     std::map<uint32_t, Region> clips; // what each live clip token holds
