@@ -175,7 +175,9 @@ struct MeasureEditor {
         }
         pugi::xml_node barStyle = bar.child("bar-style");
         if (!barStyle) barStyle = insertBefore(bar, "bar-style", firstElement(bar));
-        setText(barStyle, barStyleName(style));
+        // Styles 7 to 15 fit the record's field but no host draws them.
+        const char* name = barStyleName(style);
+        setText(barStyle, *name ? name : barStyleName(kBarlineRegular));
     }
 
     // Copies of the signatures in force, stated again here.
