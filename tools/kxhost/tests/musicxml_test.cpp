@@ -350,12 +350,14 @@ TEST(MusicXmlRun, NewPieceInEveryPartOfEveryScore) {
                     }
                 }
                 EXPECT_EQ(withoutOwned(text), withoutOwned(original));
-                if (at == inside && part == 0) {
-                    // MuseScore keeps the system break in every part and the measures.
+                if (part == 0) {
+                    // MuseScore keeps the system break and the barline in every part,
+                    // and the measures.
                     pugi::xml_document reread = readBackByMuseScore(after);
                     for (const auto& measures : measuresOf(reread)) {
                         ASSERT_EQ(measures.size(), count);
                         EXPECT_TRUE(measures[at - 1].systemStart());
+                        EXPECT_EQ(measures[at - 2].barStyle(), "light-heavy");
                     }
                 }
             }
