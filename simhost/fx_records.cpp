@@ -5,7 +5,7 @@
 
 #include "simhost/fxexports.h"
 #include "simhost/host.h"
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 
 using namespace sim;
 
@@ -14,7 +14,7 @@ namespace {
 // Trace arguments of a record call: the tag, the three block words, then the rest.
 std::vector<int64_t> recordArgs(uint32_t tag, const void* block, std::vector<int64_t> rest) {
     std::vector<int64_t> args{tag};
-    for (uint32_t at = 0; at < 6; at += 2) args.push_back(block ? le::word(block, at) : -1);
+    for (uint32_t at = 0; at < 6; at += 2) args.push_back(block ? le::u16(block, at) : -1);
     args.insert(args.end(), rest.begin(), rest.end());
     return args;
 }
