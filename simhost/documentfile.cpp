@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "simhost/entryjson.h"
 #include "abi/lebytes.h"
 #include "simhost/region.h"
 #include "simhost/tags.h"
@@ -276,9 +277,9 @@ void readPreferences(const Json& json, Document& doc, Placed& placed) {
         Bytes bytes(kPrefsSize, 0);
         for (size_t w = 0; w < words.size(); ++w)
             le::put16(bytes.data(),
-                      static_cast<uint32_t>(2 * w),
-                      static_cast<uint16_t>(
-                          readNumber(words[w], at + "/words/" + std::to_string(w), -32768, 65535)));
+                        static_cast<uint32_t>(2 * w),
+                        static_cast<uint16_t>(readNumber(
+                            words[w], at + "/words/" + std::to_string(w), -32768, 65535)));
         placed.add(doc.shared,
                    Key{tag, wordFrom(p, "item", at, -2), wordFrom(p, "inci", at, 0), 0},
                    bytes,
@@ -338,6 +339,7 @@ Json documentJson(const Document& doc) {
     for (const auto& [key, bytes] : doc.shared.records()) shared.insert(key);
     for (const Section& s : kDocumentSections)
         addIfAny(out, s.name, writeSection(s, doc.shared, shared));
+    writeEntries(doc, out);
     Json prefs = Json::array();
     for (const auto& [key, bytes] : doc.shared.records()) {
         if (!isPreference(key.tag) || bytes.size() != kPrefsSize) continue;
@@ -380,6 +382,8 @@ Document documentFrom(const Json& json) {
                "measures",
                "staves",
                "numberRegions",
+               "layers",
+               "hiddenLayers",
                "preferences",
                "parts",
                "records"});
@@ -419,6 +423,7 @@ Document documentFrom(const Json& json) {
         }
     }
     for (const Section& s : kDocumentSections) readSection(s, json, "", doc.shared, placed);
+    readEntries(json, doc);
     readPreferences(json, doc, placed);
     readParts(json, doc, placed);
     readRecords(json, doc, placed);
