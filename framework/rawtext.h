@@ -34,6 +34,8 @@ public:
     bool SaveNew();
     // The data becomes the string's 8-bit text and a terminating zero (up to
     // its first unit whose low byte is 0). A null string is the empty text.
+    // A text of kLargestRecord bytes or more leaves no data, so SaveNew and
+    // Save say false.
     void SetText(FCString* text);
     // A new string with the loaded text, empty when nothing is loaded; the
     // caller owns it. The text ends at the first zero byte or at the end of
