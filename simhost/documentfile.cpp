@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "simhost/entryjson.h"
 #include "simhost/le.h"
 #include "simhost/rawtextjson.h"
 #include "simhost/region.h"
@@ -381,6 +382,7 @@ Json documentJson(const Document& doc) {
         addIfAny(out, s.name, writeSection(s, doc.shared, shared));
     for (const TextSection& s : kTextSections)
         addIfAny(out, s.name, writeTexts(s, doc.shared, shared));
+    writeEntries(doc, out);
     Json prefs = Json::array();
     for (const auto& [key, bytes] : doc.shared.records()) {
         if (!isPreference(key.tag) || bytes.size() != kPrefsSize) continue;
@@ -426,6 +428,8 @@ Document documentFrom(const Json& json) {
                "textBlocks",
                "blockTexts",
                "expressionTexts",
+               "layers",
+               "hiddenLayers",
                "preferences",
                "parts",
                "records"});
@@ -466,6 +470,7 @@ Document documentFrom(const Json& json) {
     }
     for (const Section& s : kDocumentSections) readSection(s, json, "", doc.shared, placed);
     for (const TextSection& s : kTextSections) readTexts(s, json, doc.shared, placed);
+    readEntries(json, doc);
     readPreferences(json, doc, placed);
     readParts(json, doc, placed);
     readRecords(json, doc, placed);
