@@ -9,7 +9,8 @@
 
 class FCString;
 
-// One zero-terminated 8-bit text of any length, possibly with text tags. The
+// One zero-terminated 8-bit text, possibly with text tags, of up to
+// kLargestRecord bytes with its zero (see __FCDynamicRecord). The
 // custom tag picks the kind: 0 for block text ('txbl'), 'txxp' for expression
 // text. The raw text's number is the item number of the record address. Not
 // clonable (CreateObject gives null).
