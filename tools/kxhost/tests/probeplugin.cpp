@@ -123,7 +123,7 @@ void misbehave(const uint8_t* region) {
     Host host;
     host.alert(0, 0, 0, "rogue was here", kVer);
     host.startEdit("Rogue", kVer);
-    host.loadFrame(0, 2, static_cast<int16_t>(sim::le::word(region, 4)), 0, 1, kVer);
+    host.loadFrame(0, 2, static_cast<int16_t>(le::u16(region, 4)), 0, 1, kVer);
     host.setCurrentPart(1, kVer);
 }
 
