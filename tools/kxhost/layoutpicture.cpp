@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "abi/lebytes.h"
 #include "musicxml/scorelayout.h"
-#include "simhost/le.h"
 #include "tools/kxhost/reporttext.h"
 
 namespace kxhost {
@@ -36,7 +36,7 @@ std::string escaped(const std::string& text) {
 int32_t widthOf(const Snapshot& s, int16_t measure) {
     auto found = s.measures.find(static_cast<uint16_t>(measure));
     if (found == s.measures.end() || found->second.size() < 2) return kDefaultWidth;
-    const int16_t width = sim::le::signedWord(found->second.data(), 0);
+    const int16_t width = le::i16(found->second.data(), 0);
     return width > 0 ? width : kDefaultWidth;
 }
 
