@@ -189,7 +189,9 @@ void importScore(const Score& score, const std::map<int16_t, const Score*>& part
                      {"numberRegions", regionsOf(layout.front())},
                      {"preferences", preferences},
                      {"parts", parts}};
-    sim::FileResult made = sim::readDocumentText(document.dump(), score.name());
+    // Names come from the file as they are; bytes that are no UTF-8 become U+FFFD.
+    sim::FileResult made = sim::readDocumentText(
+        document.dump(-1, ' ', false, Json::error_handler_t::replace), score.name());
     if (!made.ok) throw ScoreError(made.error);
 }
 

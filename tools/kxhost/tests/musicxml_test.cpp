@@ -245,6 +245,16 @@ TEST(MusicXmlImport, PartLayoutGivesALinkedPartItsOwnSystems) {
     }
 }
 
+// Notation programs write UTF-8; a name with other bytes still comes through.
+TEST(MusicXmlImport, NameThatIsNoUtf8KeepsWhatItCan) {
+    const std::string input = scratch("latin1.musicxml"), doc = scratch("latin1.json");
+    writeFile(input,
+              fixtureWith("<part-name>Flute</part-name>", "<part-name>Fl\xFBte</part-name>"));
+    Outcome o = runKxhost({"import", input, "-o", doc});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(jsonOf(doc)["parts"][1]["name"], "Fl\xEF\xBF\xBDte");
+}
+
 TEST(MusicXmlImport, CompressedScoreReadsItsRootFile) {
     const std::string mxl = scratch("twoparts.mxl");
     zip_t* archive = zip_open(mxl.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
