@@ -28,3 +28,4 @@
 #include "framework/textexpressiondef.h"
 #include "framework/expression.h"
 #include "framework/midiexpression.h"
+#include "framework/expressionbrowsers.h"
