@@ -29,3 +29,7 @@
 #include "framework/expression.h"
 #include "framework/midiexpression.h"
 #include "framework/expressionbrowsers.h"
+#include "framework/pages.h"
+#include "framework/ui.h"
+#include "framework/documents.h"
+#include "framework/undo.h"
