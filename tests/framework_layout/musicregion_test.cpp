@@ -375,4 +375,38 @@ TEST_F(MusicRegionTest, FailedCopyHoldsNoToken) {
     EXPECT_TRUE(region.ReleaseMusic());
 }
 
+struct DocumentEndCase {
+    const char* name;
+    EREGION region;
+    bool lastEnd;
+    bool fullWidth;
+};
+
+class DocumentEndTest : public MusicRegionTest,
+                        public ::testing::WithParamInterface<DocumentEndCase> {};
+
+// A ten-measure document.
+TEST_P(DocumentEndTest, ComparesTheRegionWithTheDocumentsMeasures) {
+    const DocumentEndCase& c = GetParam();
+    for (uint16_t measure = 1; measure <= 10; ++measure)
+        sim::put(0x534F4D53, measure, 0, Zeros(26));
+    EREGION record = c.region;
+    FCMusicRegion region(&record);
+    EXPECT_EQ(region.IsLastEndMeasure(), c.lastEnd);
+    EXPECT_EQ(region.IsFullDocumentWidth(), c.fullWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TenMeasures,
+    DocumentEndTest,
+    ::testing::Values(
+        DocumentEndCase{"WholeDocument", Span(0, 1, 4, 1, 10), true, true},
+        DocumentEndCase{"OneStaffWholeDocument", Span(0, 2, 2, 1, 10), true, true},
+        DocumentEndCase{"StartsAtTwo", Span(0, 1, 4, 2, 10), true, false},
+        DocumentEndCase{"EndsAtNine", Span(0, 1, 4, 1, 9), false, false},
+        DocumentEndCase{"EndsPastTheDocument", Span(0, 1, 4, 1, 11), false, false},
+        DocumentEndCase{"PartialStart", MakeRegion(0, 1, 1, 480, 0, 4, 10, kToEnd), true, false},
+        DocumentEndCase{"PartialEnd", MakeRegion(0, 1, 1, 0, 0, 4, 10, 960), true, false}),
+    ByName());
+
 } // namespace
