@@ -24,6 +24,9 @@ constexpr fxtag kMeasureNumberRegionTag{'S', 'O', 'M', 'N'};
 // ---- staves, texts and notation definitions ------------------------------------
 constexpr fxtag kStaffTag{'S', 'O', 'I', 'S'};
 constexpr fxtag kTextBlockTag{'S', 'O', 'T', 'X'};
+// Raw texts: the characters of a text block, and of an expression.
+constexpr fxtag kBlockTextTag{'t', 'x', 'b', 'l'};
+constexpr fxtag kExpressionTextTag{'t', 'x', 'x', 'p'};
 constexpr fxtag kTextExpressionDefTag{'S', 'O', 'D', 'T'};
 constexpr fxtag kExpressionTag{'S', 'O', 'D', 'Y'};
 constexpr fxtag kMidiExpressionTag{'d', 't', 'M', 'E'};
