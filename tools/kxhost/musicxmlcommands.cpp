@@ -126,7 +126,7 @@ void engrave(const std::string& score, const std::string& directory, std::ostrea
         throw inputError(score + ": mscore3 could not engrave it (status " +
                          std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
     int32_t pages = 0;
-    for (; std::filesystem::exists(page(pages + 1)); ++pages)
+    for (; std::filesystem::exists(page(pages + 1), error); ++pages)
         out << "engraved  " << page(pages + 1).string() << "\n";
     if (pages == 0) throw inputError(score + ": mscore3 wrote no page");
 }
