@@ -144,7 +144,7 @@ std::string latin1Text(const std::string& utf8) {
         bool sound = length > 1 && i + length <= utf8.size();
         for (size_t k = 1; sound && k < length; ++k)
             sound = (static_cast<uint8_t>(utf8[i + k]) & 0xC0) == 0x80;
-        if (sound && length == 2 && lead <= 0xC3) {
+        if (sound && length == 2 && lead >= 0xC2 && lead <= 0xC3) {
             out += utf8.substr(i, 2); // U+0080 to U+00FF
         } else {
             out += '?';

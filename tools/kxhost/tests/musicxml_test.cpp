@@ -259,6 +259,7 @@ TEST(MusicXmlImport, PartNamesBecomeLinkedPartAndStaffNames) {
         {"Viol\xC3\xADn", "Viol\xC3\xADn", "Viol\xC3\xADn"},
         {"Erhu \xE4\xBA\x8C\xE8\x83\xA1", "Erhu \xE4\xBA\x8C\xE8\x83\xA1", "Erhu ??"},
         {"Fl\xFBte", "Fl\xEF\xBF\xBDte", "Fl?te"},
+        {"Overlong \xC1\xA1", "Overlong \xEF\xBF\xBD\xEF\xBF\xBD", "Overlong ?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
