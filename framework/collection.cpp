@@ -1,5 +1,6 @@
 #include "framework/collection.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -20,7 +21,7 @@ const char* __FCIteratorBase::ClassName() { return "__FCIteratorBase"; }
 
 // --- the owning array -------------------------------------------------
 
-__FCCollection::__FCCollection() : _count(0), _capacity(0), _elements(nullptr) {}
+__FCCollection::__FCCollection() : _count(0), _capacity(0), _elements(nullptr), _slots(0) {}
 
 __FCCollection::~__FCCollection() {
     _FreeElements();
@@ -35,11 +36,16 @@ void __FCCollection::_RequireElement(int32_t n) {
     if (_capacity >= needed) return;
     const int64_t capacity = (needed + 10) / 10 * 10;
     if (capacity > INT32_MAX) throw std::bad_alloc();
-    __FCBase** elements = new __FCBase*[capacity];
-    for (int32_t i = 0; i < _count; ++i) elements[i] = _elements[i];
-    for (int64_t i = _count; i < capacity; ++i) elements[i] = nullptr;
-    delete[] _elements;
-    _elements = elements;
+    if (capacity > _slots) {
+        const int64_t slots =
+            std::min<int64_t>(std::max<int64_t>(capacity, 2 * int64_t{_slots}), INT32_MAX);
+        __FCBase** elements = new __FCBase*[slots];
+        std::copy(_elements, _elements + _count, elements);
+        std::fill(elements + _count, elements + slots, nullptr);
+        delete[] _elements;
+        _elements = elements;
+        _slots = static_cast<int32_t>(slots);
+    }
     _capacity = static_cast<int32_t>(capacity);
 }
 

@@ -45,6 +45,10 @@ public:
     int32_t GetZoomLevel();
     platform::WindowHandle GetDocumentWindow();
 
+    // Scrolls the document window to the measure on the staff; staff 0 means
+    // the first staff the document has among 1 to 101. Nothing happens when
+    // it has none of them.
+    void MoveToMeasure(int32_t measure, int32_t staff);
     // The warning sound, or the simple beep when that cannot play; the result
     // of the last sound asked for.
     bool Beep();

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "simhost/le.h"
+#include "simhost/notationjson.h"
 #include "simhost/region.h"
 #include "simhost/tags.h"
 
@@ -31,6 +32,8 @@ const Section kDocumentSections[] = {
     {"measures", kMeasure, "measure", &kMeasureLayout, nullptr},
     {"staves", kStaff, "staff", &kStaffLayout, nullptr},
     {"numberRegions", kNumberRegion, "region", &kNumberRegionLayout, &kLegacyNumberRegionLayout},
+    {"categories", kCategory, "category", &kCategoryLayout, nullptr},
+    {"articulationDefs", kArticulationDef, "articulation", &kArticulationDefLayout, nullptr},
 };
 
 const Section kPartSections[] = {
@@ -338,6 +341,7 @@ Json documentJson(const Document& doc) {
     for (const auto& [key, bytes] : doc.shared.records()) shared.insert(key);
     for (const Section& s : kDocumentSections)
         addIfAny(out, s.name, writeSection(s, doc.shared, shared));
+    writeNotationSections(out, doc.shared, shared);
     Json prefs = Json::array();
     for (const auto& [key, bytes] : doc.shared.records()) {
         if (!isPreference(key.tag) || bytes.size() != kPrefsSize) continue;
@@ -380,6 +384,12 @@ Document documentFrom(const Json& json) {
                "measures",
                "staves",
                "numberRegions",
+               "categories",
+               "articulationDefs",
+               "expressionDefs",
+               "expressions",
+               "expressionStaffLists",
+               "midiExpressions",
                "preferences",
                "parts",
                "records"});
@@ -419,6 +429,8 @@ Document documentFrom(const Json& json) {
         }
     }
     for (const Section& s : kDocumentSections) readSection(s, json, "", doc.shared, placed);
+    for (SectionRecord& r : readNotationSections(json))
+        placed.add(doc.shared, r.key, std::move(r.bytes), r.at);
     readPreferences(json, doc, placed);
     readParts(json, doc, placed);
     readRecords(json, doc, placed);

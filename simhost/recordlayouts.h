@@ -46,5 +46,11 @@ extern const Layout kRestLayout;
 extern const Layout kPageLayout;
 extern const Layout kNumberRegionLayout;
 extern const Layout kLegacyNumberRegionLayout;
+// The fixed part of a text expression definition (its description follows),
+// an expression assignment, a category, an articulation definition.
+extern const Layout kTextExpressionDefLayout;
+extern const Layout kExpressionLayout;
+extern const Layout kCategoryLayout;
+extern const Layout kArticulationDefLayout;
 
 } // namespace sim
