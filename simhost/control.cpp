@@ -135,14 +135,20 @@ void onUpdateLayout(std::function<void(int16_t part)> relayout) {
 
 int32_t liveClipTokens() { return static_cast<int32_t>(host().clips.size()); }
 
-const std::vector<Call>& trace() { return host().trace; }
+const std::vector<Call>& trace() { return host().trace.calls(); }
 
 void clearTrace() { host().trace.clear(); }
 
-int32_t countCalls(const std::string& fn) {
-    const auto& t = host().trace;
-    return static_cast<int32_t>(
-        std::count_if(t.begin(), t.end(), [&](const Call& c) { return c.fn == fn; }));
+int32_t countCalls(const std::string& fn) { return host().trace.count(fn); }
+
+void setTraceBound(size_t calls) { host().trace.setBound(calls); }
+
+uint64_t callsArrived() { return host().trace.arrived(); }
+
+void keepWrittenRecords(bool on) { host().trace.keepWritten(on); }
+
+const std::vector<uint8_t>* writtenRecord(size_t traceIndex) {
+    return host().trace.written(traceIndex);
 }
 
 void failCall(const std::string& fn, int32_t nth) {
@@ -175,6 +181,7 @@ void clearHooks() {
     h.stalledNext.clear();
     h.partWalk = WalkScript{};
     h.documentWalk = WalkScript{};
+    h.maxLayers = kHostLayers;
 }
 
 } // namespace sim

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "simhost/entryjson.h"
 #include "simhost/le.h"
 #include "simhost/notationjson.h"
 #include "simhost/region.h"
@@ -342,6 +343,7 @@ Json documentJson(const Document& doc) {
     for (const Section& s : kDocumentSections)
         addIfAny(out, s.name, writeSection(s, doc.shared, shared));
     writeNotationSections(out, doc.shared, shared);
+    writeEntries(doc, out);
     Json prefs = Json::array();
     for (const auto& [key, bytes] : doc.shared.records()) {
         if (!isPreference(key.tag) || bytes.size() != kPrefsSize) continue;
@@ -390,6 +392,8 @@ Document documentFrom(const Json& json) {
                "expressions",
                "expressionStaffLists",
                "midiExpressions",
+               "layers",
+               "hiddenLayers",
                "preferences",
                "parts",
                "records"});
@@ -431,6 +435,7 @@ Document documentFrom(const Json& json) {
     for (const Section& s : kDocumentSections) readSection(s, json, "", doc.shared, placed);
     for (SectionRecord& r : readNotationSections(json))
         placed.add(doc.shared, r.key, std::move(r.bytes), r.at);
+    readEntries(json, doc);
     readPreferences(json, doc, placed);
     readParts(json, doc, placed);
     readRecords(json, doc, placed);

@@ -1,5 +1,6 @@
 // Messages, edit brackets, dialog items, chord analysis and layers. Only the edit
-// brackets act on the document (undo.h); the others the host only records.
+// brackets act on the document (undo.h); the others the host only records. Layers
+// are numbered from 0; the document says which it hides.
 #include "simhost/fxexports.h"
 #include "simhost/host.h"
 #include "simhost/undo.h"
@@ -9,9 +10,6 @@ using namespace sim;
 namespace {
 
 int64_t word(fxword w) { return static_cast<int64_t>(w); }
-
-// Four layers, numbered from 0, all shown: what a fresh document offers.
-constexpr int16_t kLayers = 4;
 
 } // namespace
 
@@ -58,10 +56,11 @@ FX_EXPORT int16_t FXCALL FX_AnalyzeChord(fxword a, fxword b, fxword c, uint32_t 
 
 FX_EXPORT int16_t FXCALL FX_GetMaxLayers(uint32_t ver) {
     if (enterCall("FX_GetMaxLayers", {}, ver)) return 0;
-    return kLayers;
+    return host().maxLayers;
 }
 
 FX_EXPORT int16_t FXCALL FX_GetShowLayer(int16_t layer, uint32_t ver) {
+    Host& h = host();
     if (enterCall("FX_GetShowLayer", {layer}, ver)) return 0;
-    return layer >= 0 && layer < kLayers ? 1 : 0;
+    return layer >= 0 && layer < h.maxLayers && !h.doc().hiddenLayers.count(layer) ? 1 : 0;
 }
