@@ -153,4 +153,45 @@ INSTANTIATE_TEST_SUITE_P(
         HeightCase{"ResultWrapsTo32Bits", 0x7FFFFFFF, 0, 0, 1, true, -100, 0x7FFFFFFF}),
     ByName());
 
+// Each part lays out its own pages; a document file names them readably.
+TEST_F(LayoutTest, EachPartHasItsOwnPages) {
+    const char* const text = R"({
+      "format": "kx-document", "version": 1,
+      "parts": [
+        {"id": 0,
+         "systems": [{"system": 1, "firstMeasure": 1, "endMeasure": 5},
+                     {"system": 2, "firstMeasure": 5, "endMeasure": 9}],
+         "pages": [{"page": 1, "height": 11000, "firstSystem": 1, "flags": "0x0002",
+                    "marginA": -500, "marginB": 400, "scale": 50}]},
+        {"id": 1,
+         "systems": [{"system": 1, "firstMeasure": 1, "endMeasure": 3},
+                     {"system": 2, "firstMeasure": 3, "endMeasure": 7},
+                     {"system": 3, "firstMeasure": 7, "endMeasure": 9}],
+         "pages": [{"page": 1, "height": 8000, "firstSystem": 1},
+                   {"page": 2, "height": 8000, "firstSystem": 3}]}
+      ]
+    })";
+    ASSERT_TRUE(sim::readDocumentText(text, "pages.json").ok);
+    struct Case {
+        int16_t part;
+        uint16_t page;
+        int16_t lastSystem, firstMeasure, lastMeasure;
+        int32_t scaledHeight;
+    };
+    for (const Case& c :
+         {Case{0, 1, 2, 1, 8, 20200}, Case{1, 1, 2, 1, 6, 8000}, Case{1, 2, 3, 7, 8, 8000}}) {
+        SCOPED_TRACE(c.part * 10 + c.page);
+        sim::setCurrentPart(c.part);
+        FCPage page;
+        ASSERT_TRUE(page.Load(c.page));
+        EXPECT_EQ(page.CalcLastSystem(), c.lastSystem);
+        EXPECT_EQ(page.CalcFirstMeasure(), c.firstMeasure);
+        EXPECT_EQ(page.CalcLastMeasure(), c.lastMeasure);
+        EXPECT_EQ(page.CalcInteriorHeight(true), c.scaledHeight);
+    }
+    sim::setCurrentPart(0);
+    FCPage absent;
+    EXPECT_FALSE(absent.Load(2));
+}
+
 } // namespace
