@@ -32,3 +32,6 @@
 #include "framework/ui.h"
 #include "framework/documents.h"
 #include "framework/undo.h"
+#include "framework/dynamicrecord.h"
+#include "framework/rawtext.h"
+#include "framework/textblock.h"

@@ -78,6 +78,7 @@ FX_EXPORT int16_t FXCALL FX_GetNextPartID(int16_t part, uint32_t ver) {
     return it == parts.end() ? -1 : it->first;
 }
 
+// "" for an unknown part.
 FX_EXPORT const char* FXCALL FX_GetPartName(int16_t part, uint32_t ver) {
     if (enterCall("FX_GetPartName", {part}, ver)) return "";
     const auto& parts = host().doc().parts;

@@ -78,6 +78,7 @@ struct Host {
     FrameTable frames;
 
     std::map<uint32_t, uint32_t> loadSizeOverride;
+    std::map<uint32_t, std::vector<uint32_t>> sizeQueryScript; // answers still to give, in order
     std::set<uint32_t> stalledNext;
     WalkScript partWalk;
     WalkScript documentWalk;
