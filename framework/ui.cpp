@@ -63,8 +63,6 @@ int32_t ShowAlert(FCString* text, FCString* caption, const char* defaultCaption,
 
 } // namespace
 
-const char* FCUI::ClassName() { return "FCUI"; }
-
 int32_t FCUI::AlertError(const char* text, const char* caption) {
     return ShowAlert(text, caption, "Error", kErrorIcon);
 }

@@ -4,20 +4,18 @@
 
 #include <cstdint>
 
-#include "framework/fcbase.h"
 #include "platform/platform.h"
 
 class FCString;
 
-// Stateless: any instance serves. Every host call carries the framework
-// version word; every alert is a modal box owned by the active window.
-class FCUI : public __FCBase {
+// Stateless, without virtual operations: any instance serves. Every host call
+// carries the framework version word; every alert is a modal box owned by the
+// active window.
+class FCUI {
 public:
     // Host menu commands a plug-in may run. Only MENUCMD_12106 reaches the
     // host, as its command number 12106.
     enum MENU_COMMANDS : int32_t { MENUCMD_12106 = 0 };
-
-    const char* ClassName() override;
 
     // What the message box returns (IDOK 1, ...; the box's failure result when
     // none could be shown). A null caption gives the default one named here.
