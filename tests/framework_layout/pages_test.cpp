@@ -194,4 +194,20 @@ TEST_F(LayoutTest, EachPartHasItsOwnPages) {
     EXPECT_FALSE(absent.Load(2));
 }
 
+// A layout whose page and system numbers run to the last 16-bit number: the
+// walks stop there instead of wrapping round to the first.
+TEST_F(LayoutTest, LastSystemProbesEndAtTheLastNumber) {
+    sim::put(kPageTag, 0xFFF0, 0, PageRecord(0x7FFF));
+    for (uint32_t number = 0xFFF1; number <= 0xFFFF; ++number)
+        sim::put(kPageTag, static_cast<uint16_t>(number), 0, PageRecord(-1));
+    for (uint32_t number = 0x7FFF; number <= 0xFFFF; ++number)
+        PutSystem(static_cast<uint16_t>(number), 1, 2);
+    // Where walks that wrapped round would go on and answer something else.
+    sim::put(kPageTag, 0, 0, PageRecord(5));
+    PutSystem(0, 1, 2);
+    FCPage page;
+    ASSERT_TRUE(page.Load(0xFFF0));
+    EXPECT_EQ(page.CalcLastSystem(), -1); // system 0xFFFF, as a signed number
+}
+
 } // namespace
