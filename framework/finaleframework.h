@@ -25,3 +25,6 @@
 #include "framework/textexpressiondef.h"
 #include "framework/expression.h"
 #include "framework/midiexpression.h"
+#include "framework/dynamicrecord.h"
+#include "framework/rawtext.h"
+#include "framework/textblock.h"

@@ -143,6 +143,10 @@ int32_t openEdits() { return host().openEdits; }
 
 void overrideLoadSize(uint32_t tag, uint32_t size) { host().loadSizeOverride[tag] = size; }
 
+void scriptSizeQueries(uint32_t tag, std::vector<uint32_t> answers) {
+    host().sizeQueryScript[tag] = std::move(answers);
+}
+
 void scriptNextPartIDs(std::vector<int16_t> answers, bool forever) {
     host().partWalk = PartWalkScript{std::move(answers), 0, forever};
 }
@@ -152,6 +156,7 @@ void stallNextEData(uint32_t tag) { host().stalledNext.insert(tag); }
 void clearHooks() {
     Host& h = host();
     h.loadSizeOverride.clear();
+    h.sizeQueryScript.clear();
     h.stalledNext.clear();
     h.partWalk = PartWalkScript{};
 }

@@ -53,6 +53,7 @@ struct Host {
     int32_t openEdits = 0;
 
     std::map<uint32_t, uint32_t> loadSizeOverride;
+    std::map<uint32_t, std::vector<uint32_t>> sizeQueryScript; // answers still to give, in order
     std::set<uint32_t> stalledNext;
     PartWalkScript partWalk;
 

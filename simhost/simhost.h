@@ -178,6 +178,10 @@ SIM_API int32_t openEdits();
 // Every later successful FX_LoadEData of the tag (with a buffer) writes `size` back
 // instead of the delivered byte count; it still copies at most the capacity.
 SIM_API void overrideLoadSize(uint32_t tag, uint32_t size);
+// The next size queries (FX_LoadEData without a buffer) of an existing record of
+// the tag report these sizes in order, whatever the record holds, as if it
+// changed between the calls; afterwards they report the stored size again.
+SIM_API void scriptSizeQueries(uint32_t tag, std::vector<uint32_t> answers);
 // The next calls of FX_GetNextPartID answer with these ids in order, whatever id
 // they are asked about; afterwards they answer normally, or, with `forever`, start
 // the list again, so the walk never sees -1. {1, 1, -1} repeats an id.
