@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "simhost/entryjson.h"
 #include "simhost/le.h"
 #include "simhost/notationjson.h"
 #include "simhost/rawtextjson.h"
@@ -385,6 +386,7 @@ Json documentJson(const Document& doc) {
     for (const TextSection& s : kTextSections)
         addIfAny(out, s.name, writeTexts(s, doc.shared, shared));
     writeNotationSections(out, doc.shared, shared);
+    writeEntries(doc, out);
     Json prefs = Json::array();
     for (const auto& [key, bytes] : doc.shared.records()) {
         if (!isPreference(key.tag) || bytes.size() != kPrefsSize) continue;
@@ -436,6 +438,8 @@ Document documentFrom(const Json& json) {
                "textBlocks",
                "blockTexts",
                "expressionTexts",
+               "layers",
+               "hiddenLayers",
                "preferences",
                "parts",
                "records"});
@@ -478,6 +482,7 @@ Document documentFrom(const Json& json) {
     for (SectionRecord& r : readNotationSections(json))
         placed.add(doc.shared, r.key, std::move(r.bytes), r.at);
     for (const TextSection& s : kTextSections) readTexts(s, json, doc.shared, placed);
+    readEntries(json, doc);
     readPreferences(json, doc, placed);
     readParts(json, doc, placed);
     readRecords(json, doc, placed);

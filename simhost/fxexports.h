@@ -99,7 +99,15 @@ FX_EXPORT int16_t FXCALL FX_FontNumToName(int16_t font, char* name256, uint32_t 
 // records stay as they are unless the hook changes them.
 FX_EXPORT int32_t FXCALL FX_UpdateLayout(int16_t page, int16_t flag, uint32_t ver);
 FX_EXPORT int32_t FXCALL FX_RedrawMusic(void* region, uint32_t ver);
+// Scrolls the window to measure a on staff b.
 FX_EXPORT int32_t FXCALL FX_ScrollTo(int16_t a, int16_t b, uint32_t ver);
+
+// The document window. The window-information record is 274 bytes: the window
+// handle (32-bit) at 260, page view (nonzero) at 268, zoom percent at 270 and the
+// page shown at 272; the host writes only these.
+FX_EXPORT int16_t FXCALL FX_GetCurrentWindowInfo(void* info, uint32_t ver);
+// Runs a host menu command by number; the host records it.
+FX_EXPORT int16_t FXCALL FX_ExecuteMenuItem(int32_t command, uint32_t ver);
 
 // Entry frames (the host has none to give).
 FX_EXPORT void* FXCALL

@@ -26,10 +26,11 @@ Host& host() {
     return instance;
 }
 
-bool enterCall(const char* fn, std::vector<int64_t> args, uint32_t ver, std::string text) {
+bool enterCall(const char* fn, TraceArgs args, uint32_t ver, std::string_view text) {
     Host& h = host();
-    h.trace.push_back(Call{fn, std::move(args), ver, h.doc().currentPart, std::move(text)});
-    auto it = h.faults.find(fn);
+    h.trace.record(fn, args, ver, h.doc().currentPart, text);
+    if (h.faults.empty()) return false;
+    auto it = h.faults.find(std::string_view(fn));
     if (it == h.faults.end()) return false;
     auto& pending = it->second;
     for (int32_t& remaining : pending) --remaining;
