@@ -87,6 +87,19 @@ TEST_F(DefinitionTest, HostileRecordsAreReadOnlyWithinTheirBytes) {
     EXPECT_EQ(Held(def), Pattern(3));
 }
 
+TEST_F(DefinitionTest, ASizeThatGrowsBetweenTheQueriesIsReadOnlyAsFarAsTheBuffer) {
+    const Bytes record = DefinitionRecord(std::string("Andante con moto\0\0", 18));
+    sim::put(FCTextExpressionDef::kTag, 3, 0, record);
+    sim::scriptSizeQueries(FCTextExpressionDef::kTag, {38, static_cast<uint32_t>(record.size())});
+    FCTextExpressionDef def;
+    ASSERT_TRUE(def.Load(3));
+    EXPECT_EQ(Held(def), Bytes(record.begin(), record.begin() + 38));
+    EXPECT_EQ(DescriptionOf(def), "Anda");
+    // Without the script the next load takes the whole record again.
+    ASSERT_TRUE(def.Load(3));
+    EXPECT_EQ(DescriptionOf(def), "Andante con moto");
+}
+
 TEST_F(DefinitionTest, SetDescriptionKeepsTheFixedPartAndAddsASpareByte) {
     sim::put(
         FCTextExpressionDef::kTag, 1, 0, DefinitionRecord(std::string("a much longer text\0", 19)));
