@@ -15,7 +15,7 @@ class FCUI : public __FCBase {
 public:
     // Host menu commands a plug-in may run. Only MENUCMD_12106 reaches the
     // host, as its command number 12106.
-    enum MENU_COMMANDS { MENUCMD_12106 = 0 };
+    enum MENU_COMMANDS : int32_t { MENUCMD_12106 = 0 };
 
     const char* ClassName() override;
 

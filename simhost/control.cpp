@@ -170,7 +170,11 @@ void scriptSizeQueries(uint32_t tag, std::vector<uint32_t> answers) {
 }
 
 void scriptNextPartIDs(std::vector<int16_t> answers, bool forever) {
-    host().partWalk = PartWalkScript{std::move(answers), 0, forever};
+    host().partWalk = WalkScript{std::move(answers), 0, forever};
+}
+
+void scriptNextDocuments(std::vector<int16_t> answers, bool forever) {
+    host().documentWalk = WalkScript{std::move(answers), 0, forever};
 }
 
 void stallNextEData(uint32_t tag) { host().stalledNext.insert(tag); }
@@ -180,7 +184,8 @@ void clearHooks() {
     h.loadSizeOverride.clear();
     h.sizeQueryScript.clear();
     h.stalledNext.clear();
-    h.partWalk = PartWalkScript{};
+    h.partWalk = WalkScript{};
+    h.documentWalk = WalkScript{};
     h.maxLayers = kHostLayers;
 }
 

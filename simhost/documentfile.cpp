@@ -5,8 +5,8 @@
 
 #include "simhost/entryjson.h"
 #include "simhost/le.h"
-#include "simhost/notationjson.h"
 #include "simhost/rawtextjson.h"
+#include "simhost/notationjson.h"
 #include "simhost/region.h"
 #include "simhost/tags.h"
 
@@ -34,9 +34,9 @@ const Section kDocumentSections[] = {
     {"measures", kMeasure, "measure", &kMeasureLayout, nullptr},
     {"staves", kStaff, "staff", &kStaffLayout, nullptr},
     {"numberRegions", kNumberRegion, "region", &kNumberRegionLayout, &kLegacyNumberRegionLayout},
+    {"textBlocks", kTextBlock, "block", &kTextBlockLayout, nullptr},
     {"categories", kCategory, "category", &kCategoryLayout, nullptr},
     {"articulationDefs", kArticulationDef, "articulation", &kArticulationDefLayout, nullptr},
-    {"textBlocks", kTextBlock, "block", &kTextBlockLayout, nullptr},
 };
 
 // The raw texts, one section per kind, each entry a number and the characters.
@@ -383,10 +383,10 @@ Json documentJson(const Document& doc) {
     for (const auto& [key, bytes] : doc.shared.records()) shared.insert(key);
     for (const Section& s : kDocumentSections)
         addIfAny(out, s.name, writeSection(s, doc.shared, shared));
+    writeEntries(doc, out);
     for (const TextSection& s : kTextSections)
         addIfAny(out, s.name, writeTexts(s, doc.shared, shared));
     writeNotationSections(out, doc.shared, shared);
-    writeEntries(doc, out);
     Json prefs = Json::array();
     for (const auto& [key, bytes] : doc.shared.records()) {
         if (!isPreference(key.tag) || bytes.size() != kPrefsSize) continue;
@@ -429,17 +429,17 @@ Document documentFrom(const Json& json) {
                "measures",
                "staves",
                "numberRegions",
+               "layers",
+               "hiddenLayers",
+               "textBlocks",
+               "blockTexts",
+               "expressionTexts",
                "categories",
                "articulationDefs",
                "expressionDefs",
                "expressions",
                "expressionStaffLists",
                "midiExpressions",
-               "textBlocks",
-               "blockTexts",
-               "expressionTexts",
-               "layers",
-               "hiddenLayers",
                "preferences",
                "parts",
                "records"});
@@ -479,10 +479,10 @@ Document documentFrom(const Json& json) {
         }
     }
     for (const Section& s : kDocumentSections) readSection(s, json, "", doc.shared, placed);
+    readEntries(json, doc);
+    for (const TextSection& s : kTextSections) readTexts(s, json, doc.shared, placed);
     for (SectionRecord& r : readNotationSections(json))
         placed.add(doc.shared, r.key, std::move(r.bytes), r.at);
-    for (const TextSection& s : kTextSections) readTexts(s, json, doc.shared, placed);
-    readEntries(json, doc);
     readPreferences(json, doc, placed);
     readParts(json, doc, placed);
     readRecords(json, doc, placed);

@@ -1,4 +1,5 @@
 // The record functions: load, save, create, delete and the walk over a tag.
+// Per-part tags address the current part.
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>

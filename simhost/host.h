@@ -53,7 +53,8 @@ struct OpenEdit {
     Document before;
 };
 
-struct PartWalkScript {
+// Scripted answers of a walk over numbers (parts, documents).
+struct WalkScript {
     std::vector<int16_t> answers;
     size_t next = 0;
     bool forever = false;
@@ -79,7 +80,8 @@ struct Host {
     std::map<uint32_t, uint32_t> loadSizeOverride;
     std::map<uint32_t, std::vector<uint32_t>> sizeQueryScript; // answers still to give, in order
     std::set<uint32_t> stalledNext;
-    PartWalkScript partWalk;
+    WalkScript partWalk;
+    WalkScript documentWalk;
 
     std::function<void(int16_t)> relayout;
     std::map<uint32_t, Region> clips; // what each live clip token holds

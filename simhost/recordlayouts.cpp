@@ -67,6 +67,13 @@ const Layout kPageLayout{22,
                              {"scale", 0x14, K::Int16},
                          }};
 
+const Layout kTextBlockLayout{26,
+                              {
+                                  {"rawText", 0x00, K::Int16},
+                                  {"setting", 0x08, K::Int16},
+                                  {"flags", 0x0E, K::Flags},
+                                  {"textKind", 0x18, K::Flags},
+                              }};
 const Layout kTextExpressionDefLayout{34,
                                       {
                                           {"textBlock", 0, K::Int16},
@@ -101,13 +108,6 @@ const Layout kArticulationDefLayout{48,
                                         {"flippedSize", 14, K::Bits, 0xFF00},
                                         {"kinds", 22, K::Flags},
                                     }};
-const Layout kTextBlockLayout{26,
-                              {
-                                  {"rawText", 0x00, K::Int16},
-                                  {"setting", 0x08, K::Int16},
-                                  {"flags", 0x0E, K::Flags},
-                                  {"textKind", 0x18, K::Flags},
-                              }};
 
 namespace {
 

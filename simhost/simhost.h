@@ -274,6 +274,9 @@ SIM_API void scriptSizeQueries(uint32_t tag, std::vector<uint32_t> answers);
 // they are asked about; afterwards they answer normally, or, with `forever`, start
 // the list again, so the walk never sees -1. {1, 1, -1} repeats an id.
 SIM_API void scriptNextPartIDs(std::vector<int16_t> answers, bool forever);
+// The same for FX_GetNextEnigmaDocument: {1, 2} with `forever` is a document list
+// that never reaches 0.
+SIM_API void scriptNextDocuments(std::vector<int16_t> answers, bool forever);
 // FX_NextEData and FX_PreviousEData of the tag return 1 but leave the block as it is.
 SIM_API void stallNextEData(uint32_t tag);
 // FX_GetMaxLayers answers this count (the host's own is 4); layers from the
