@@ -1,8 +1,8 @@
 #include "framework/staff.h"
 
+#include "abi/lebytes.h"
 #include "framework/fcstring.h"
 #include "framework/textblock.h"
-#include "hostbinding/lebytes.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "abi/lebytes.h"
 #include "framework/categorydef.h"
 #include "framework/fcstring.h"
 #include "framework/measurenumberregions.h"
 #include "framework/rawtext.h"
 #include "framework/textblock.h"
-#include "hostbinding/lebytes.h"
 
 namespace {
 
