@@ -140,7 +140,11 @@ void runCommand(const RunOptions& options, std::ostream& out) {
     // A run starts from a fresh host, so nothing of an earlier run in the same
     // process (alerts, open edits) is taken for this one's.
     sim::reset();
-    openDocument(options.document);
+    if (options.openInput) {
+        options.openInput();
+    } else {
+        openDocument(options.document);
+    }
     checkPart(options.part);
     sim::setCurrentPart(options.part);
     checkMeasures(options.measures);
@@ -198,7 +202,11 @@ void runCommand(const RunOptions& options, std::ostream& out) {
         << "\n";
 
     if (!options.output.empty()) {
-        writeDocument(options.output);
+        if (options.writeOutput) {
+            options.writeOutput(options.output);
+        } else {
+            writeDocument(options.output);
+        }
         out << "written   " << options.output << "\n";
     }
 }
