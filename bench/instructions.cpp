@@ -10,6 +10,7 @@
 // calls and left the run's document. Any other arguments go to Google
 // Benchmark, which times the same runs and floors natively.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <valgrind/callgrind.h>
 
@@ -163,6 +164,15 @@ void measured(const std::string& name, Work work) {
     CALLGRIND_STOP_INSTRUMENTATION;
 }
 
+// The case's document with the host's trace off, and the memory the old one
+// held given back, so that neither measurement pays for sorting out what
+// the other left in the allocator.
+void freshDocument(const Case& c) {
+    c.setUp();
+    sim::setTraceBound(0);
+    malloc_trim(0);
+}
+
 // Records the run's host calls, measures the run and the replay of its calls
 // on the same fresh document, both with the host's trace off, and checks
 // with the trace on that the replay makes the run's calls and leaves its
@@ -180,11 +190,9 @@ bool countOne(const Case& c) {
         std::printf("%s: %s\n", c.name.c_str(), unreplayable.c_str());
         return false;
     }
-    c.setUp();
-    sim::setTraceBound(0);
+    freshDocument(c);
     measured(c.name + " run", c.run);
-    c.setUp();
-    sim::setTraceBound(0);
+    freshDocument(c);
     measured(c.name + " floor", [&] { replay.run(); });
     c.setUp();
     replay.run();
