@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "framework/recordwalk.h"
+
 // --- handler defaults -------------------------------------------------
 
 const char* FCIteratorHandler::ClassName() { return "FCIteratorHandler"; }
@@ -149,24 +151,6 @@ const char* FCStrings::ClassName() { return "FCStrings"; }
 
 // --- data collections -------------------------------------------------
 
-namespace {
-
-// Item numbers are 16-bit, so one tag of one-record-per-item records has at
-// most this many; a walk that goes on longer is the host misbehaving.
-constexpr int32_t kMaxWalk = 65536;
-
-// Whether block a lies strictly after block b in the host's walk order
-// (words compared from the first, unsigned).
-bool BlockAfter(const __FCBaseData& a, const uint16_t (&b)[4]) {
-    for (int32_t w = 0; w < 4; ++w) {
-        const uint16_t word = a.GetBlockWord(w);
-        if (word != b[w]) return word > b[w];
-    }
-    return false;
-}
-
-} // namespace
-
 __FCCollectionData::__FCCollectionData() : _customtag(0) {}
 
 const char* __FCCollectionData::ClassName() { return "__FCCollectionData"; }
@@ -178,10 +162,8 @@ void __FCCollectionData::_AddCloneOf(__FCBaseData* prototype) {
 void __FCCollectionData::_LoadWalk(__FCBaseData* prototype) {
     if (!prototype->LoadFirst()) return;
     _AddCloneOf(prototype);
-    for (int32_t loaded = 1; loaded < kMaxWalk; ++loaded) {
-        uint16_t previous[4];
-        for (int32_t w = 0; w < 4; ++w) previous[w] = prototype->GetBlockWord(w);
-        if (!prototype->LoadNext() || !BlockAfter(*prototype, previous)) return;
+    for (int32_t loaded = 1; loaded < kMaxRecordWalk; ++loaded) {
+        if (!_LoadNextForward(prototype)) return;
         _AddCloneOf(prototype);
     }
 }

@@ -60,6 +60,12 @@ public:
     // region counted in its own start list).
     bool IsOverlapping(FCMusicRegion* other);
 
+    // Region walks over the document's measures (regionwalks.cpp).
+    // The end measure loads and is the document's last one.
+    bool IsLastEndMeasure();
+    // Whole measures from the document's first measure to its last.
+    bool IsFullDocumentWidth();
+
     // Total length in duration units of the staff in the start slot; 0 when empty.
     int32_t CalcDuration();
     void ConvertToGlobalInstrumentList();

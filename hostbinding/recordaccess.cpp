@@ -113,10 +113,6 @@ int16_t FX_CreateEData(uint32_t tag, void* block, void* data, uint32_t size, uin
     return KX_CALL_OR(FX_CreateEData, 0, tag, block, data, size, version);
 }
 
-int16_t FX_DeleteEData(uint32_t tag, void* block, uint32_t ver) {
-    return KX_CALL_OR(FX_DeleteEData, 0, tag, block, ver);
-}
-
 int16_t FX_NextEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
     const uint32_t version = FittedEnigmaVersion(tag, size, ver);
     return KX_CALL_OR(FX_NextEData, 0, tag, block, data, size, version);

@@ -1,4 +1,5 @@
 // The record functions: load, save, create, delete and the walk over a tag.
+// Per-part tags address the current part.
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -72,6 +73,11 @@ FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver
     if (!record || !size) return 0;
     if (!data) {
         *size = static_cast<uint32_t>(record->size());
+        auto script = h.sizeQueryScript.find(tag);
+        if (script != h.sizeQueryScript.end() && !script->second.empty()) {
+            *size = script->second.front();
+            script->second.erase(script->second.begin());
+        }
         return 1;
     }
     const uint32_t delivered = deliver(*record, data, *size);

@@ -9,8 +9,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "simhost/entryframes.h"
 #include "simhost/simhost.h"
 #include "simhost/store.h"
 #include "simhost/trace.h"
@@ -32,12 +34,27 @@ struct Document {
     Region selection;
     std::map<int16_t, int32_t> measureDurations;
     std::map<int16_t, std::string> fonts;
+    // (staff, measure, layer) -> the layer's entries; a layer without entries
+    // has no key.
+    std::map<std::tuple<int16_t, int16_t, int16_t>, std::vector<Entry>> entries;
+    std::set<int16_t> hiddenLayers;
 
     // The store that holds records of the tag in the current part's view.
     RecordStore& storeFor(uint32_t tag);
 };
 
-struct PartWalkScript {
+// The layers a document offers, numbered from 0.
+constexpr int16_t kHostLayers = 4;
+
+// An edit bracket the host holds open: the document it began in, as it was then.
+struct OpenEdit {
+    int16_t document;
+    std::string undoText;
+    Document before;
+};
+
+// Scripted answers of a walk over numbers (parts, documents).
+struct WalkScript {
     std::vector<int16_t> answers;
     size_t next = 0;
     bool forever = false;
@@ -53,11 +70,18 @@ struct Host {
     // without making a string of it.
     std::map<std::string, std::vector<int32_t>, std::less<>> faults;
     std::vector<std::string> alerts;
-    int32_t openEdits = 0;
+    std::vector<OpenEdit> edits; // innermost last
+    std::vector<UndoStep> undoSteps;
+    WindowInfo window;
+    std::vector<int32_t> menuCommands;
+    int16_t maxLayers = kHostLayers;
+    FrameTable frames;
 
     std::map<uint32_t, uint32_t> loadSizeOverride;
+    std::map<uint32_t, std::vector<uint32_t>> sizeQueryScript; // answers still to give, in order
     std::set<uint32_t> stalledNext;
-    PartWalkScript partWalk;
+    WalkScript partWalk;
+    WalkScript documentWalk;
 
     std::function<void(int16_t)> relayout;
     std::map<uint32_t, Region> clips; // what each live clip token holds

@@ -164,6 +164,7 @@ void runCommand(const RunOptions& options, std::ostream& out) {
     const auto requestsAfter = layoutRequests();
     const int16_t partAfter = sim::currentPart();
     const int32_t editsLeft = sim::openEdits() - editsBefore;
+    const std::vector<sim::LiveFrame> framesLeft = sim::liveEntryFrames();
     std::vector<std::string> alerts = sim::alerts();
     const Snapshot after = takeSnapshot();
     module.entry().terminate(0);
@@ -184,6 +185,8 @@ void runCommand(const RunOptions& options, std::ostream& out) {
         out << format(
             "warning   the plug-in left part %d current (was %d)\n", partAfter, options.part);
     if (editsLeft != 0) out << format("warning   %d edit bracket(s) left open\n", editsLeft);
+    for (const sim::LiveFrame& frame : framesLeft)
+        out << "leak      " << sim::leakReport(frame) << "\n";
 
     int32_t changed = printComparison(before, after, options.measures, out);
     out << "\n"

@@ -8,7 +8,8 @@
 // starts number region 1 at 10, adds a copy of region 1 under a number the host
 // assigns, asks for two layouts and returns 1. Item 1 ("Idle") does nothing and
 // returns 0. Item 2 ("Rogue") misbehaves as a host must notice: it alerts, opens an
-// edit it never closes, leaves part 1 current and returns 1.
+// edit it never closes, loads the entry frame of the first selected measure in
+// slot 2, layer 0, and never frees it, leaves part 1 current and returns 1.
 // Built with KXPROBE_WITHOUT_TERMINATE it lacks FinaleExtensionTerminate.
 #include <cstdint>
 #include <cstring>
@@ -63,6 +64,7 @@ struct Host {
     decltype(&FX_StartFinaleEdit) startEdit =
         hostFunction<decltype(&FX_StartFinaleEdit)>("FX_StartFinaleEdit");
     decltype(&FX_AlertMessage) alert = hostFunction<decltype(&FX_AlertMessage)>("FX_AlertMessage");
+    decltype(&FX_LoadTGF) loadFrame = hostFunction<decltype(&FX_LoadTGF)>("FX_LoadTGF");
 };
 
 void block(uint8_t (&b)[8], uint16_t item) {
@@ -118,10 +120,11 @@ void probe(const uint8_t* region) {
     host.updateLayout(1, 0, kVer);
 }
 
-void misbehave() {
+void misbehave(const uint8_t* region) {
     Host host;
     host.alert(0, 0, 0, "rogue was here", kVer);
     host.startEdit("Rogue", kVer);
+    host.loadFrame(0, 2, static_cast<int16_t>(sim::le::word(region, 4)), 0, 1, kVer);
     host.setCurrentPart(1, kVer);
 }
 
@@ -161,7 +164,7 @@ PROBE_EXPORT int32_t FXCALL FinaleExtensionInvoke(uintptr_t,
                                                   void* region,
                                                   uintptr_t) {
     if (index == 0) probe(static_cast<const uint8_t*>(region));
-    if (index == 2) misbehave();
+    if (index == 2) misbehave(static_cast<const uint8_t*>(region));
     return index == 0 || index == 2 ? 1 : 0;
 }
 

@@ -92,7 +92,9 @@ TEST(Run, TellsWhatAPluginLeftBehind) {
                          "layout    0 requests (part 0: 0, part 1: 0)\n"
                          "alert     rogue was here\n"
                          "warning   the plug-in left part 1 current (was 0)\n"
-                         "warning   1 edit bracket(s) left open\n"),
+                         "warning   1 edit bracket(s) left open\n"
+                         "leak      entry frame of staff 2 (slot 2), measure 2, layer 0 never "
+                         "freed\n"),
               std::string::npos)
         << r.out;
 }
