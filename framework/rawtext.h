@@ -9,7 +9,8 @@
 
 class FCString;
 
-// One zero-terminated 8-bit text of any length, possibly with text tags. The
+// One zero-terminated 8-bit text, possibly with text tags, of up to
+// kLargestRecord bytes with its zero (see __FCDynamicRecord). The
 // custom tag picks the kind: 0 for block text ('txbl'), 'txxp' for expression
 // text. The raw text's number is the item number of the record address. Not
 // clonable (CreateObject gives null).
@@ -34,6 +35,8 @@ public:
     bool SaveNew();
     // The data becomes the string's 8-bit text and a terminating zero (up to
     // its first unit whose low byte is 0). A null string is the empty text.
+    // A text of kLargestRecord bytes or more leaves no data, so SaveNew and
+    // Save say false.
     void SetText(FCString* text);
     // A new string with the loaded text, empty when nothing is loaded; the
     // caller owns it. The text ends at the first zero byte or at the end of

@@ -8,7 +8,7 @@
 #include "hostbinding/hostexport.h"
 #include "hostbinding/hostfunctions.h"
 #include "hostbinding/hostversion.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "hostbinding/prefmapping.h"
 #include "hostbinding/prefmaps.h"
 #include "hostbinding/recordversion.h"
