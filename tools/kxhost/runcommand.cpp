@@ -6,6 +6,7 @@
 #include "abi/lebytes.h"
 #include "abi/regionrecord.h"
 #include "simhost/simhost.h"
+#include "simhost/tags.h"
 #include "tools/kxhost/comparison.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/handshake.h"
@@ -51,7 +52,7 @@ void checkPart(int16_t part) {
                          listText(parts) + ")");
 }
 
-constexpr uint32_t kMeasureTag = 0x534F4D53; // 'SOMS'
+constexpr uint32_t kMeasureTag = sim::tags::kMeasure;
 
 void checkMeasures(Range measures) {
     std::vector<sim::Key> keys = sim::keys(kMeasureTag);
