@@ -27,9 +27,9 @@
 #include "hostbinding/finalepdk.h"
 #include "hostbinding/prefmaps.h"
 #include "simhost/simhost.h"
-#include "tests/binding/bindingkit.h"
-#include "tests/commands/plugin_under_test.h"
-#include "tests/commands/score_records.h"
+#include "tests/support/bindingkit.h"
+#include "tests/support/plugin_under_test.h"
+#include "tests/support/score_records.h"
 
 namespace {
 
