@@ -53,9 +53,14 @@ private:
     int32_t iterated_ = 0;
 };
 
+// Counts the elements it creates: a walk the handler refuses creates none.
 class MeasureBrowser : public __FCBrowserNoInciOther {
 public:
-    FCMeasure* CreateElement() override { return new FCMeasure; }
+    int32_t created = 0;
+    FCMeasure* CreateElement() override {
+        ++created;
+        return new FCMeasure;
+    }
 };
 
 using Log = std::vector<std::string>;
@@ -126,6 +131,7 @@ TEST_F(BrowserTest, ForEachCallsTheHandlerInItsOrder) {
         MeasureBrowser browser;
         EXPECT_EQ(browser.ForEach(&handler), c.result);
         EXPECT_EQ(handler.log, c.log);
+        EXPECT_EQ(browser.created, c.preProcess ? 1 : 0);
         // One element object, reloaded for every record.
         for (__FCBase* element : handler.elements) EXPECT_EQ(element, handler.elements[0]);
     }
@@ -166,6 +172,7 @@ TEST_F(BrowserTest, FindFirstHandsTheMatchToTheCaller) {
         MeasureBrowser browser;
         std::unique_ptr<__FCBase> found(browser.FindFirst(&handler));
         EXPECT_EQ(handler.log, c.log);
+        EXPECT_EQ(browser.created, c.preProcess ? 1 : 0);
         const bool matched = c.log.back() == "PostProcessIfExist";
         ASSERT_EQ(found != nullptr, matched);
         // The caller owns the element the handler saw (the sanitizers see a
@@ -309,8 +316,12 @@ TEST_F(BrowserTest, AnEmptyRegionVisitsMeasureZeroAndForEachTheWholeDocument) {
 TEST_F(BrowserTest, BrowsersNameTheirClass) {
     MeasureBrowser records;
     CellVisitor cells;
+    FCBrowserExpressions expressions;
+    FCBrowserMidiExpressions midiExpressions;
     EXPECT_STREQ(records.ClassName(), "__FCBrowserBaseData");
     EXPECT_STREQ(cells.ClassName(), "__FCBrowserBase");
+    EXPECT_STREQ(expressions.ClassName(), "__FCBrowserBase");
+    EXPECT_STREQ(midiExpressions.ClassName(), "__FCBrowserBase");
 }
 
 } // namespace
