@@ -331,14 +331,23 @@ namespace {
 constexpr uint32_t kSODY = 0x534F4459;
 constexpr uint32_t kDtME = 0x64744D45;
 
-// A text expression of a measure attached to a staff, at a position split
-// over its two words as the host keeps it.
-void PutExpression(uint16_t measure, uint16_t incidence, int16_t staff, int32_t position) {
+// A text expression of a measure attached to a staff, its position given as
+// the two words the host keeps: the high half at byte 16, the low at byte 2.
+void PutExpressionWords(
+    uint16_t measure, uint16_t incidence, int16_t staff, uint16_t high, uint16_t low) {
     Bytes record = Zeros(24);
     Put16(record, 8, static_cast<uint16_t>(staff));
-    Put16(record, 2, static_cast<uint16_t>(position & 0xFFFF));
-    Put16(record, 16, static_cast<uint16_t>(static_cast<uint32_t>(position) >> 16));
+    Put16(record, 2, low);
+    Put16(record, 16, high);
     sim::put(kSODY, measure, incidence, record);
+}
+
+void PutExpression(uint16_t measure, uint16_t incidence, int16_t staff, int32_t position) {
+    PutExpressionWords(measure,
+                       incidence,
+                       staff,
+                       static_cast<uint16_t>(static_cast<uint32_t>(position) >> 16),
+                       static_cast<uint16_t>(position & 0xFFFF));
 }
 
 void PutMidiExpression(uint16_t staff, uint16_t measure, uint16_t incidence, int32_t position) {
@@ -359,7 +368,7 @@ public:
         const auto* record = static_cast<const uint8_t*>(data->GetDataPtr());
         std::string text;
         if (dynamic_cast<FCExpression*>(element)) {
-            const int32_t position = static_cast<int32_t>(le::u16(record, 16)) * 65536 +
+            const int32_t position = static_cast<int32_t>(le::i16(record, 16)) * 65536 +
                                      static_cast<int32_t>(le::i16(record, 2));
             text = "m" + std::to_string(data->GetBlockWord(0)) + " s" +
                    std::to_string(le::i16(record, 8)) + " p" + std::to_string(position);
@@ -419,8 +428,12 @@ TEST_F(ExpressionBrowserTest, TextExpressionsInsideTheRegionAreHandedOver) {
     PutExpression(5, 1, 10, 65536);  // the high word counts
     PutExpression(5, 2, 10, 131072); // past the region's end
     PutExpression(6, 0, 10, 0);      // a measure outside the region
+    // Both words are signed: a low word of 0xFFFF is -1, before the region's
+    // start, and 1:0x8000 is 65536 - 32768, well before its end.
+    PutExpressionWords(4, 4, 10, 0x0000, 0xFFFF);
+    PutExpressionWords(5, 3, 20, 0x0001, 0x8000);
     ExpectWalks<FCBrowserExpressions>({
-        {0, {"m4 s10 p480", "m4 s20 p960", "m5 s10 p65536", "m5 s20 p0"}, 4},
+        {0, {"m4 s10 p480", "m4 s20 p960", "m5 s10 p65536", "m5 s20 p0", "m5 s20 p32768"}, 4},
         {2, {"m4 s10 p480", "m4 s20 p960"}, 1},
     });
 }
