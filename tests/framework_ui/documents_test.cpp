@@ -140,6 +140,38 @@ TEST_F(DocumentsTest, AHandlerThatStopsEndsItsEditAndRestoresTheCurrentOne) {
     EXPECT_EQ(sim::trace().back().args, (std::vector<int64_t>{2}));
 }
 
+// Each document's edit is ended while the document is still current, and only
+// then is the document from before made current again.
+TEST_F(DocumentsTest, ScopedWalkCallsTheHostInOrderForEachDocument) {
+    FCDocuments documents;
+    documents.LoadAll();
+    Handler handler([](FCDocument* document) { return document->GetID() != 3; });
+    sim::clearTrace();
+    EXPECT_EQ(documents.ForEachWithScope(&handler, "Renumber"), 2);
+    struct Expected {
+        const char* fn;
+        std::vector<int64_t> args;
+        const char* text;
+    };
+    std::vector<Expected> expected;
+    for (int64_t document : {1, 2, 3}) {
+        expected.push_back({"FX_GetCurrentEnigmaDocument", {}, ""});
+        expected.push_back({"FX_SetCurrentEnigmaDocument", {document}, ""});
+        expected.push_back({"FX_StartFinaleEdit", {}, "Renumber"});
+        expected.push_back({"FX_EndFinaleEdit", {}, ""});
+        expected.push_back({"FX_SetCurrentEnigmaDocument", {2}, ""});
+    }
+    const auto& trace = sim::trace();
+    ASSERT_EQ(trace.size(), expected.size());
+    for (size_t i = 0; i < trace.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(trace[i].fn, expected[i].fn);
+        EXPECT_EQ(trace[i].args, expected[i].args);
+        EXPECT_EQ(trace[i].text, expected[i].text);
+        EXPECT_EQ(trace[i].version, FRAMEWORK_VERSION);
+    }
+}
+
 TEST_F(DocumentsTest, ScopedWalkSkipsEmptySlotsAndNeedsAHandler) {
     FCDocuments documents;
     documents.Add(nullptr);
