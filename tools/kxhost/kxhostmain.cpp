@@ -9,6 +9,7 @@
 #include "tools/kxhost/menucommand.h"
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/runcommand.h"
+#include "tools/kxhost/validation.h"
 
 namespace kxhost {
 
@@ -50,6 +51,8 @@ struct Arguments {
     std::string menuPlugin;
     std::string runPlugin, runDocument;
     std::string item, measures, slots, part = "0", output;
+    std::string validatePlugin, seed = "1", runCheck;
+    ValidateOptions validate;
 };
 
 // `run [PLUGIN] [DOC]`: a single file whose name ends in .json is the document.
@@ -90,8 +93,37 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
         ->capture_default_str();
     run->add_option("-o,--output", a.output, "write the resulting document to this file");
 
+    CLI::App* validate = app.add_subcommand(
+        "validate", "Run the named checks of a plug-in, each in a process of its own.");
+    validate->add_option(
+        "PLUGIN", a.validatePlugin, "plug-in file (default: the one built beside kxhost)");
+    validate->add_option("--doc", a.validate.documents, "also sweep this document (repeatable)");
+    validate->add_option("--check", a.validate.checks, "run only this check (repeatable)");
+    validate->add_flag("--only-failed", a.validate.onlyFailed, "report only the checks that fail");
+    validate->add_option(
+        "--trace", a.validate.traceDir, "keep each check's host calls in this folder");
+    validate->add_option("--seed", a.seed, "picks the selections of the sweeps")
+        ->capture_default_str();
+    validate->add_option("--time-limit", a.validate.timeLimit, "seconds one check may take")
+        ->capture_default_str();
+    validate->add_option("--host-version", a.hostVersion, "version the host reports")
+        ->capture_default_str();
+    // How a check process is started on Windows; not for people.
+    validate->add_option("--run-check", a.runCheck)->group("");
+    validate->add_option("--check-program", a.validate.checkProgram)->group("");
+
     try {
         app.parse(argc, argv);
+        if (validate->parsed()) {
+            a.validate.hostVersion = parseVersion(a.hostVersion, "--host-version");
+            a.validate.seed = parseVersion(a.seed, "--seed");
+            a.validate.plugin = pluginOrDefault(a.validatePlugin);
+            if (!a.runCheck.empty()) {
+                runCheckHere(a.validate, a.runCheck, out);
+                return 0;
+            }
+            return validateCommand(a.validate, out);
+        }
         if (menu->parsed()) {
             MenuOptions options;
             options.hostVersion = parseVersion(a.hostVersion, "--host-version");

@@ -73,6 +73,8 @@ Range checkedSlots(const std::optional<Range>& asked) {
     return *asked;
 }
 
+} // namespace
+
 // The selection as the host keeps it: both slots counted in the document's own
 // staff list, from the start of the first measure to the end of the last.
 sim::Region selectionOf(Range measures, Range slots) {
@@ -98,6 +100,8 @@ std::vector<uint8_t> regionRecord(const sim::Region& r) {
     sim::le::setDword(bytes.data(), 16, static_cast<uint32_t>(r.endPos));
     return bytes;
 }
+
+namespace {
 
 std::map<int16_t, int32_t> layoutRequests() {
     std::map<int16_t, int32_t> counts;

@@ -6,7 +6,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "simhost/simhost.h"
 #include "tools/kxhost/optionvalues.h"
 
 namespace kxhost {
@@ -21,6 +23,13 @@ struct RunOptions {
     uint32_t hostVersion = 0;
     std::string output; // where to write the resulting document; "" for nowhere
 };
+
+// The selection as the host keeps it: both slots counted in the document's own
+// staff list, from the start of the first measure to the end of the last.
+sim::Region selectionOf(Range measures, Range slots);
+
+// The selection as FinaleExtensionInvoke receives it: the host's 20-byte record.
+std::vector<uint8_t> regionRecord(const sim::Region& region);
 
 // Loads the plug-in and the document, selects the measures and slots, makes the
 // part current, runs the handshake and invokes the item, then prints the result,
