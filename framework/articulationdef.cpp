@@ -4,7 +4,7 @@
 
 #include "framework/fontinfo.h"
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

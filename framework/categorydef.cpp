@@ -1,6 +1,6 @@
 #include "framework/categorydef.h"
 
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 const char* FCCategoryDef::ClassName() { return "FCCategoryDef"; }
 uint32_t FCCategoryDef::Tag() { return kTag; }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "framework/basedata.h"
@@ -18,20 +17,27 @@
 // capacity of the read), and a host may answer differently the second time:
 // the record can change in between. The capacity is therefore never more than
 // the buffer the first answer paid for, so the read stays inside it.
+//
+// A host that claims a record of gigabytes would have the plug-in allocate
+// (and clear) all of it for nothing. No text or definition comes near a
+// mebibyte, so a larger answer counts as no answer: such a record does not
+// load, and nothing of it can be saved back cut short.
 template <class Family>
 class __FCDynamicRecord : public Family {
 public:
+    static constexpr int32_t kLargestRecord = 1 << 20;
+
     ~__FCDynamicRecord() override { this->ClearData(); }
 
     // The record's stored size as the host reports it when asked without a
-    // buffer; 0 when the host refuses or reports a size beyond the signed
-    // 32-bit range. While a buffer of this object is in place, no more than
-    // that buffer holds.
+    // buffer; 0 when the host refuses or reports more than kLargestRecord.
+    // While a buffer of this object is in place, no more than that buffer
+    // holds.
     int32_t DataSizeLoad() override {
         uint32_t size = 0;
         if (FX_LoadEData(this->Tag(), this->_dataid, nullptr, &size, this->EnigmaVersion()) == 0)
             return 0;
-        if (size > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return 0;
+        if (size > static_cast<uint32_t>(kLargestRecord)) return 0;
         int32_t answer = static_cast<int32_t>(size);
         if (_buffer && this->_datablock == _buffer && answer > _buffersize) answer = _buffersize;
         return answer;

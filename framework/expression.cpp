@@ -4,7 +4,7 @@
 
 #include "framework/measure.h"
 #include "framework/textexpressiondef.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "framework/keysignature.h"
 
 #include "framework/fcstring.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

@@ -4,19 +4,15 @@
 
 #include <cstdint>
 
+#include "abi/regionrecord.h"
 #include "framework/fcbase.h"
 
 class FCCell;
 
-// The host's 20-byte region record, kept as the host lays it out.
-struct EREGION {
-    uint8_t bytes[20];
-};
-
 class FCMusicRegion : public __FCBase {
 public:
     // End position meaning "to the end of the measure".
-    static constexpr int32_t kEndOfMeasure = 0x7FFFFFFF;
+    static constexpr int32_t kEndOfMeasure = kRegionToMeasureEnd;
 
     // With a record: as SetEnigmaRegion. With null: an empty region whose
     // document is unknown until a region is set from the host.

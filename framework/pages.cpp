@@ -2,7 +2,7 @@
 
 #include "framework/staffsystems.h"
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

@@ -43,6 +43,11 @@ bool FCRawText::SaveNew() {
 void FCRawText::SetText(FCString* text) {
     const char* narrow = text ? text->GetCString() : "";
     const size_t length = std::strlen(narrow);
+    // A record this object could not load again is not made either.
+    if (length >= static_cast<size_t>(kLargestRecord)) {
+        ClearData();
+        return;
+    }
     const int32_t size = static_cast<int32_t>(length + 1);
     uint8_t* buffer = _NewBuffer(size);
     if (!buffer) return;

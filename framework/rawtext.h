@@ -4,19 +4,21 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/dynamicrecord.h"
 
 class FCString;
 
-// One zero-terminated 8-bit text of any length, possibly with text tags. The
+// One zero-terminated 8-bit text, possibly with text tags, of up to
+// kLargestRecord bytes with its zero (see __FCDynamicRecord). The
 // custom tag picks the kind: 0 for block text ('txbl'), 'txxp' for expression
 // text. The raw text's number is the item number of the record address. Not
 // clonable (CreateObject gives null).
 class FCRawText : public __FCDynamicRecord<__FCBaseData> {
 public:
-    static constexpr uint32_t kBlockTextTag = 0x7478626C;      // 'txbl'
-    static constexpr uint32_t kExpressionTextTag = 0x74787870; // 'txxp'
+    static constexpr uint32_t kBlockTextTag = ::kBlockTextTag;
+    static constexpr uint32_t kExpressionTextTag = ::kExpressionTextTag;
 
     const char* ClassName() override;
     // The custom tag when it is set, else 'txbl'.
@@ -34,6 +36,8 @@ public:
     bool SaveNew();
     // The data becomes the string's 8-bit text and a terminating zero (up to
     // its first unit whose low byte is 0). A null string is the empty text.
+    // A text of kLargestRecord bytes or more leaves no data, so SaveNew and
+    // Save say false.
     void SetText(FCString* text);
     // A new string with the loaded text, empty when nothing is loaded; the
     // caller owns it. The text ends at the first zero byte or at the end of

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/embeddedrecord.h"
 
@@ -12,7 +13,7 @@ class FCString;
 // not name travels through unchanged.
 class FCStaff : public __FCEmbeddedRecord<__FCNoInciOther, 114> {
 public:
-    static constexpr uint32_t kTag = 0x534F4953; // 'SOIS'
+    static constexpr uint32_t kTag = kStaffTag;
 
     const char* ClassName() override;
     uint32_t Tag() override;

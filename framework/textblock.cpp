@@ -2,7 +2,7 @@
 
 #include "framework/fcstring.h"
 #include "framework/rawtext.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/fcstring.h"
 #include "framework/measurenumberregions.h"
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

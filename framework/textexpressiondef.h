@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 
 class FCCategoryDef;
@@ -19,7 +20,7 @@ class FCString;
 // written, and the description ends at the record's end.
 class FCTextExpressionDef : public __FCNoInciOther {
 public:
-    static constexpr uint32_t kTag = 0x534F4454; // 'SODT'
+    static constexpr uint32_t kTag = kTextExpressionDefTag;
 
     FCTextExpressionDef();
     ~FCTextExpressionDef() override;

@@ -1,7 +1,7 @@
 #include "framework/timesignature.h"
 
 #include "framework/fcstring.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

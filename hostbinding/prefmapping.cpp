@@ -4,7 +4,7 @@
 
 #include "hostbinding/hostfunctions.h"
 #include "hostbinding/hostversion.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "hostbinding/prefmaps.h"
 
 namespace {

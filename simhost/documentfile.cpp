@@ -4,7 +4,7 @@
 #include <set>
 
 #include "simhost/entryjson.h"
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "simhost/rawtextjson.h"
 #include "simhost/notationjson.h"
 #include "simhost/region.h"
@@ -320,7 +320,7 @@ void readPreferences(const Json& json, Document& doc, Placed& placed) {
         if (words.size() != kPrefsSize / 2) fail(at + "/words", "expected six words");
         Bytes bytes(kPrefsSize, 0);
         for (size_t w = 0; w < words.size(); ++w)
-            le::setWord(bytes.data(),
+            le::put16(bytes.data(),
                         static_cast<uint32_t>(2 * w),
                         static_cast<uint16_t>(readNumber(
                             words[w], at + "/words/" + std::to_string(w), -32768, 65535)));
@@ -391,7 +391,7 @@ Json documentJson(const Document& doc) {
     for (const auto& [key, bytes] : doc.shared.records()) {
         if (!isPreference(key.tag) || bytes.size() != kPrefsSize) continue;
         Json words = Json::array();
-        for (uint32_t w = 0; w < kPrefsSize; w += 2) words.push_back(le::word(bytes.data(), w));
+        for (uint32_t w = 0; w < kPrefsSize; w += 2) words.push_back(le::u16(bytes.data(), w));
         prefs.push_back(Json{{"tag", tagText(key.tag)},
                              {"item", shown(key.w0)},
                              {"inci", shown(key.w1)},

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -115,32 +115,32 @@ uint8_t* slotAt(uint8_t* entry, int16_t slot) {
 }
 
 void writeEntry(uint8_t* entry, const Entry& e, int32_t place) {
-    le::setDword(entry, kEntryDurationAt, static_cast<uint32_t>(e.duration));
-    le::setDword(entry, kEntryPlaceAt, static_cast<uint32_t>(place));
-    le::setDword(entry, kEntryFlagsAt, e.flags);
+    le::put32(entry, kEntryDurationAt, static_cast<uint32_t>(e.duration));
+    le::put32(entry, kEntryPlaceAt, static_cast<uint32_t>(place));
+    le::put32(entry, kEntryFlagsAt, e.flags);
     const auto notes =
         static_cast<int16_t>(std::min<size_t>(e.notes.size(), static_cast<size_t>(kSlotsPerEntry)));
-    le::setWord(entry, kEntryNoteCountAt, static_cast<uint16_t>(notes));
+    le::put16(entry, kEntryNoteCountAt, static_cast<uint16_t>(notes));
     for (int16_t k = 0; k < notes; ++k) {
         const EntryNote& n = e.notes[static_cast<size_t>(k)];
         uint8_t* slot = slotAt(entry, k);
-        le::setWord(slot, kSlotPitchAt, n.pitch);
-        le::setWord(slot, kSlotAlterationAt, n.alteration);
-        le::setWord(slot, kSlotNumberAt, static_cast<uint16_t>(n.number));
-        le::setDword(slot, kSlotFlagsAt, n.flags);
+        le::put16(slot, kSlotPitchAt, n.pitch);
+        le::put16(slot, kSlotAlterationAt, n.alteration);
+        le::put16(slot, kSlotNumberAt, static_cast<uint16_t>(n.number));
+        le::put32(slot, kSlotFlagsAt, n.flags);
     }
 }
 
 Entry readEntry(uint8_t* entry, int16_t notes) {
     Entry e;
-    e.duration = static_cast<int32_t>(le::dword(entry, kEntryDurationAt));
-    e.flags = le::dword(entry, kEntryFlagsAt);
+    e.duration = static_cast<int32_t>(le::u32(entry, kEntryDurationAt));
+    e.flags = le::u32(entry, kEntryFlagsAt);
     for (int16_t k = 0; k < notes; ++k) {
         uint8_t* slot = slotAt(entry, k);
-        e.notes.push_back(EntryNote{le::word(slot, kSlotPitchAt),
-                                    le::word(slot, kSlotAlterationAt),
-                                    le::signedWord(slot, kSlotNumberAt),
-                                    le::dword(slot, kSlotFlagsAt)});
+        e.notes.push_back(EntryNote{le::u16(slot, kSlotPitchAt),
+                                    le::u16(slot, kSlotAlterationAt),
+                                    le::i16(slot, kSlotNumberAt),
+                                    le::u32(slot, kSlotFlagsAt)});
     }
     return e;
 }
@@ -160,12 +160,12 @@ void* FrameTable::open(const LiveFrame& origin, const std::vector<Entry>& entrie
         FrameBlock::make(kFrameSize + kEntrySize * static_cast<uint32_t>(count));
     if (!block) return nullptr;
     uint8_t* frame = block->data();
-    le::setWord(frame, kFrameSlotAt, static_cast<uint16_t>(origin.slot));
-    le::setWord(frame, kFrameMeasureAt, static_cast<uint16_t>(origin.measure));
-    le::setWord(frame, kFrameLayerAt, static_cast<uint16_t>(origin.layer));
-    le::setWord(frame, kFrameStaffAt, static_cast<uint16_t>(origin.staff));
-    le::setDword(frame, kFrameEntriesAt, static_cast<uint32_t>(addressOf(entryAt(frame, 0))));
-    le::setWord(frame, kFrameCountAt, static_cast<uint16_t>(count));
+    le::put16(frame, kFrameSlotAt, static_cast<uint16_t>(origin.slot));
+    le::put16(frame, kFrameMeasureAt, static_cast<uint16_t>(origin.measure));
+    le::put16(frame, kFrameLayerAt, static_cast<uint16_t>(origin.layer));
+    le::put16(frame, kFrameStaffAt, static_cast<uint16_t>(origin.staff));
+    le::put32(frame, kFrameEntriesAt, static_cast<uint32_t>(addressOf(entryAt(frame, 0))));
+    le::put16(frame, kFrameCountAt, static_cast<uint16_t>(count));
     int64_t place = 0;
     for (int16_t i = 0; i < count; ++i) {
         const Entry& e = entries[static_cast<size_t>(i)];
@@ -185,11 +185,11 @@ std::optional<std::vector<Entry>> FrameTable::read(const void* frame) const {
     auto it = frames_.find(addressOf(frame));
     if (it == frames_.end()) return std::nullopt;
     uint8_t* data = it->second.block->data();
-    const int16_t count = le::signedWord(data, kFrameCountAt);
+    const int16_t count = le::i16(data, kFrameCountAt);
     if (count < 0 || count > it->second.entries) return std::nullopt;
     std::vector<Entry> entries;
     for (int16_t i = 0; i < count; ++i) {
-        const int16_t notes = le::signedWord(entryAt(data, i), kEntryNoteCountAt);
+        const int16_t notes = le::i16(entryAt(data, i), kEntryNoteCountAt);
         if (notes < 0 || notes > kSlotsPerEntry) return std::nullopt;
         entries.push_back(readEntry(entryAt(data, i), notes));
     }
@@ -201,10 +201,10 @@ int32_t FrameTable::duration(const void* frame) const {
     if (it == frames_.end()) return 0;
     uint8_t* data = it->second.block->data();
     const int16_t count =
-        std::min(std::max<int16_t>(le::signedWord(data, kFrameCountAt), 0), it->second.entries);
+        std::min(std::max<int16_t>(le::i16(data, kFrameCountAt), 0), it->second.entries);
     int64_t total = 0;
     for (int16_t i = 0; i < count; ++i) {
-        const auto d = static_cast<int32_t>(le::dword(entryAt(data, i), kEntryDurationAt));
+        const auto d = static_cast<int32_t>(le::u32(entryAt(data, i), kEntryDurationAt));
         total = std::min<int64_t>(total + std::max(d, 0), INT32_MAX);
     }
     return static_cast<int32_t>(total);

@@ -6,7 +6,7 @@
 
 #include "simhost/fxexports.h"
 #include "simhost/host.h"
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 
 using namespace sim;
 
@@ -17,7 +17,7 @@ namespace {
 struct RecordArgs {
     RecordArgs(uint32_t tag, const void* block, std::initializer_list<int64_t> rest) {
         values[count++] = tag;
-        for (uint32_t at = 0; at < 6; at += 2) values[count++] = block ? le::word(block, at) : -1;
+        for (uint32_t at = 0; at < 6; at += 2) values[count++] = block ? le::u16(block, at) : -1;
         for (int64_t value : rest) values[count++] = value;
     }
     operator TraceArgs() const { return TraceArgs(values, count); }

@@ -4,7 +4,7 @@
 
 #include "simhost/fxexports.h"
 #include "simhost/host.h"
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 
 using namespace sim;
 
@@ -22,10 +22,10 @@ constexpr size_t kPage = 272;
 FX_EXPORT int16_t FXCALL FX_GetCurrentWindowInfo(void* info, uint32_t ver) {
     if (enterCall("FX_GetCurrentWindowInfo", {addressArg(info)}, ver) || !info) return 0;
     const WindowInfo& window = host().window;
-    le::setDword(info, kHandle, window.handle);
-    le::setWord(info, kPageView, window.pageView ? 1 : 0);
-    le::setWord(info, kZoom, static_cast<uint16_t>(window.zoom));
-    le::setWord(info, kPage, static_cast<uint16_t>(window.page));
+    le::put32(info, kHandle, window.handle);
+    le::put16(info, kPageView, window.pageView ? 1 : 0);
+    le::put16(info, kZoom, static_cast<uint16_t>(window.zoom));
+    le::put16(info, kPage, static_cast<uint16_t>(window.page));
     return 1;
 }
 

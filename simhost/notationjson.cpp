@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "simhost/tags.h"
 
 namespace sim {
@@ -16,10 +16,10 @@ using namespace tags;
 constexpr uint32_t kFixedPart = 34;
 
 const char* const kFamilyNames[] = {"otDC", "otdc", "otIO", "otio"};
-const uint32_t kFamilies[] = {four('o', 't', 'D', 'C'),
-                              four('o', 't', 'd', 'c'),
-                              four('o', 't', 'I', 'O'),
-                              four('o', 't', 'i', 'o')};
+const uint32_t kFamilies[] = {fxtag('o', 't', 'D', 'C'),
+                              fxtag('o', 't', 'd', 'c'),
+                              fxtag('o', 't', 'I', 'O'),
+                              fxtag('o', 't', 'i', 'o')};
 constexpr uint32_t kStaffListRecord = 2;
 
 [[noreturn]] void fail(const std::string& at, const std::string& problem) {
@@ -155,7 +155,7 @@ Json writeStaffLists(const RecordStore& store, std::set<Key, KeyOrder>& raw) {
             for (size_t i = first; i < end && readable; ++i) {
                 const Bytes& bytes = *store.find(keys[i]);
                 readable = keys[i].w1 == i - first && bytes.size() == kStaffListRecord;
-                if (readable) staves.push_back(le::signedWord(bytes.data(), 0));
+                if (readable) staves.push_back(le::i16(bytes.data(), 0));
             }
             if (readable) {
                 lists.push_back(Json{
@@ -184,7 +184,7 @@ void readStaffLists(const Json& document, std::vector<SectionRecord>& out) {
         const Json& staves = requireArray(l, "staves", at);
         for (size_t j = 0; j < staves.size(); ++j) {
             Bytes bytes(kStaffListRecord, 0);
-            le::setWord(bytes.data(),
+            le::put16(bytes.data(),
                         0,
                         static_cast<uint16_t>(readNumber(
                             staves[j], at + "/staves/" + std::to_string(j), -32768, 32767)));

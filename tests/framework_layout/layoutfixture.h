@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "simhost/simhost.h"
 
 using Bytes = std::vector<uint8_t>;

@@ -191,8 +191,9 @@ TEST_F(RawTextTest, SaveAsReplacesTheNumberedText) {
     EXPECT_FALSE(sim::get(kTxbl, 5, 0).has_value());
 }
 
+// The largest record that loads: a mebibyte, its zero included.
 TEST_F(RawTextTest, ATextFarLongerThanAnyBufferRoundTrips) {
-    const std::string text = LongText(300000);
+    const std::string text = LongText((1 << 20) - 1);
     FCString in;
     in.SetCString(text.c_str());
     FCRawText writer;
@@ -200,8 +201,31 @@ TEST_F(RawTextTest, ATextFarLongerThanAnyBufferRoundTrips) {
     ASSERT_TRUE(writer.SaveNew());
     FCRawText reader;
     ASSERT_TRUE(reader.Load(static_cast<int16_t>(writer.GetBlockWord(0))));
-    EXPECT_EQ(reader.GetLoadedSize(), 300001);
+    EXPECT_EQ(reader.GetLoadedSize(), 1 << 20);
     EXPECT_EQ(TextOf(reader), text);
+}
+
+TEST_F(RawTextTest, ARecordBeyondAMebibyteDoesNotLoad) {
+    sim::put(kTxbl, 2, 0, Record(LongText(1 << 20)));
+    FCRawText raw;
+    sim::clearTrace();
+    EXPECT_FALSE(raw.Load(2));
+    EXPECT_EQ(raw.GetLoadedSize(), 0);
+    EXPECT_EQ(TextOf(raw), "");
+    for (const sim::Call& call : sim::trace())
+        EXPECT_EQ(call.args[4], 0) << "only size queries: nothing is read into a buffer";
+}
+
+TEST_F(RawTextTest, ATextTooLongToLoadIsNotSaved) {
+    FCString text;
+    text.SetCString(LongText(1 << 20).c_str());
+    FCRawText raw;
+    raw.SetText(&text);
+    EXPECT_EQ(raw.GetLoadedSize(), 0);
+    sim::clearTrace();
+    EXPECT_FALSE(raw.SaveNew());
+    EXPECT_FALSE(raw.SaveAs(1));
+    EXPECT_TRUE(sim::trace().empty());
 }
 
 struct HostileCase {
@@ -235,6 +259,7 @@ const HostileCase kHostiles[] = {
     {"shrankAfterTheFirstQuery", Record(kFifty), {51, 5}, true, kFifty.substr(0, 5)},
     {"firstAnswerZero", Record(kFifty), {0, 51}, false, ""},
     {"secondAnswerZero", Record(kFifty), {51, 0}, false, ""},
+    {"answerBeyondTheLargestRecord", Record(kFifty), {(1u << 20) + 1, 51}, false, ""},
     {"answerBeyondTheSignedRange", Record(kFifty), {0x80000000u, 51}, false, ""},
     {"answerAllOnes", Record(kFifty), {0xFFFFFFFFu, 0xFFFFFFFFu}, false, ""},
     {"emptyRecord", Bytes{}, {}, false, ""},

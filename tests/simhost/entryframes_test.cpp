@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "tests/simhost/hostfixture.h"
 
 namespace {
@@ -37,19 +37,19 @@ void putStaffList() {
     const int16_t staves[] = {10, 20};
     for (uint16_t i = 0; i < 2; ++i) {
         std::vector<uint8_t> record(24, 0);
-        sim::le::setWord(record.data(), 0, static_cast<uint16_t>(staves[i]));
+        le::put16(record.data(), 0, static_cast<uint16_t>(staves[i]));
         sim::put(kSOIu, 0, i, record);
     }
 }
 
 uint8_t* entriesOf(void* frame) {
-    return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(sim::le::dword(frame, kEntriesAt)));
+    return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(le::u32(frame, kEntriesAt)));
 }
 
 uint8_t* entryOf(void* frame, int index) { return entriesOf(frame) + kEntrySize * index; }
 
 void setCount(void* frame, int16_t count) {
-    sim::le::setWord(frame, kCountAt, static_cast<uint16_t>(count));
+    le::put16(frame, kCountAt, static_cast<uint16_t>(count));
 }
 
 class EntryFrameTest : public HostTest {
@@ -66,21 +66,21 @@ TEST_F(EntryFrameTest, AFrameHoldsTheLayersEntriesAtARealLowAddress) {
     ASSERT_NE(frame, nullptr);
     // The 32-bit field is the whole address on this build too.
     EXPECT_LE(reinterpret_cast<uintptr_t>(frame), 0xFFFFFFFFu);
-    EXPECT_NE(sim::le::dword(frame, kEntriesAt), 0u);
-    ASSERT_EQ(sim::le::signedWord(frame, kCountAt), 3);
+    EXPECT_NE(le::u32(frame, kEntriesAt), 0u);
+    ASSERT_EQ(le::i16(frame, kCountAt), 3);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const Entry& want = kMeasure[i];
         uint8_t* entry = entryOf(frame, i);
-        EXPECT_EQ(static_cast<int32_t>(sim::le::dword(entry, kDurationAt)), want.duration);
-        EXPECT_EQ(sim::le::dword(entry, kEntryFlagsAt), want.flags);
-        ASSERT_EQ(sim::le::signedWord(entry, kNotesAt), static_cast<int16_t>(want.notes.size()));
+        EXPECT_EQ(static_cast<int32_t>(le::u32(entry, kDurationAt)), want.duration);
+        EXPECT_EQ(le::u32(entry, kEntryFlagsAt), want.flags);
+        ASSERT_EQ(le::i16(entry, kNotesAt), static_cast<int16_t>(want.notes.size()));
         for (size_t k = 0; k < want.notes.size(); ++k) {
             const uint8_t* slot = entry + kSlotsAt + kSlotSize * k;
-            EXPECT_EQ(sim::le::word(slot, 0), want.notes[k].pitch);
-            EXPECT_EQ(sim::le::word(slot, 2), want.notes[k].alteration);
-            EXPECT_EQ(sim::le::signedWord(slot, 4), want.notes[k].number);
-            EXPECT_EQ(sim::le::dword(slot, 6), want.notes[k].flags);
+            EXPECT_EQ(le::u16(slot, 0), want.notes[k].pitch);
+            EXPECT_EQ(le::u16(slot, 2), want.notes[k].alteration);
+            EXPECT_EQ(le::i16(slot, 4), want.notes[k].number);
+            EXPECT_EQ(le::u32(slot, 6), want.notes[k].flags);
         }
     }
     EXPECT_EQ(FX_GetTGFDuration(frame, kVer), 1024 + 512 + 2048);
@@ -157,7 +157,7 @@ TEST_F(EntryFrameTest, DurationCountsOnlyTheEntriesTheFrameWasHandedOutWith) {
         void* frame = FX_LoadTGF(0, 2, 3, 1, 1, kVer);
         ASSERT_NE(frame, nullptr);
         setCount(frame, c.count);
-        sim::le::setDword(frame, kEntriesAt, 0); // a damaged address is not followed
+        le::put32(frame, kEntriesAt, 0); // a damaged address is not followed
         EXPECT_EQ(FX_GetTGFDuration(frame, kVer), c.duration);
         EXPECT_EQ(FX_FreeTGF(frame, kVer), 1);
     }
@@ -168,9 +168,9 @@ TEST_F(EntryFrameTest, DurationNeverGoesNegativeNorWraps) {
     void* frame = FX_LoadTGF(0, 1, 1, 0, 1, kVer);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(FX_GetTGFDuration(frame, kVer), 0x7FFFFFFF);
-    sim::le::setDword(entryOf(frame, 0), kDurationAt, 0x80000000u);
+    le::put32(entryOf(frame, 0), kDurationAt, 0x80000000u);
     EXPECT_EQ(FX_GetTGFDuration(frame, kVer), 0x7FFFFFFF);
-    sim::le::setDword(entryOf(frame, 1), kDurationAt, 0xFFFFFC00u); // -1024
+    le::put32(entryOf(frame, 1), kDurationAt, 0xFFFFFC00u); // -1024
     EXPECT_EQ(FX_GetTGFDuration(frame, kVer), 0);
     FX_FreeTGF(frame, kVer);
 }
@@ -179,9 +179,9 @@ TEST_F(EntryFrameTest, ASavedFrameReplacesTheLayersEntries) {
     void* frame = FX_LoadTGF(0, 2, 3, 1, 1, kVer);
     ASSERT_NE(frame, nullptr);
     uint8_t* rest = entryOf(frame, 1);
-    sim::le::setWord(rest, kNotesAt, 1);
-    sim::le::setWord(rest + kSlotsAt, 4, 9);
-    sim::le::setDword(rest + kSlotsAt, 6, 0x00090000);
+    le::put16(rest, kNotesAt, 1);
+    le::put16(rest + kSlotsAt, 4, 9);
+    le::put32(rest + kSlotsAt, 6, 0x00090000);
     setCount(frame, 2); // the last entry is dropped
     EXPECT_EQ(FX_SaveTGF(frame, kVer), 1);
     const std::vector<Entry> want = {kMeasure[0], {512, 0, {{0, 0, 9, 0x00090000}}}};
@@ -210,7 +210,7 @@ TEST_F(EntryFrameTest, AFrameThatClaimsMoreThanItHoldsIsNotSaved) {
         void* frame = FX_LoadTGF(0, 2, 3, 1, 1, kVer);
         ASSERT_NE(frame, nullptr);
         setCount(frame, c.count);
-        sim::le::setWord(entryOf(frame, 0), kNotesAt, static_cast<uint16_t>(c.notes));
+        le::put16(entryOf(frame, 0), kNotesAt, static_cast<uint16_t>(c.notes));
         EXPECT_EQ(FX_SaveTGF(frame, kVer), 0);
         EXPECT_EQ(sim::entries(20, 3, 1), kMeasure);
         FX_FreeTGF(frame, kVer);
@@ -223,9 +223,9 @@ TEST_F(EntryFrameTest, AnEntryOfTwelveNotesFillsItsSlotsAndNoMore) {
     sim::setEntries(10, 2, 0, {{1024, 0, notes}, {1024, 0, {{0, 0, 99, 0}}}});
     void* frame = FX_LoadTGF(0, 1, 2, 0, 1, kVer);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(sim::le::signedWord(entryOf(frame, 0), kNotesAt), 12);
-    EXPECT_EQ(sim::le::signedWord(entryOf(frame, 0) + kSlotsAt + kSlotSize * 11, 4), 12);
-    EXPECT_EQ(sim::le::signedWord(entryOf(frame, 1) + kSlotsAt, 4), 99);
+    EXPECT_EQ(le::i16(entryOf(frame, 0), kNotesAt), 12);
+    EXPECT_EQ(le::i16(entryOf(frame, 0) + kSlotsAt + kSlotSize * 11, 4), 12);
+    EXPECT_EQ(le::i16(entryOf(frame, 1) + kSlotsAt, 4), 99);
     EXPECT_EQ(FX_SaveTGF(frame, kVer), 1);
     EXPECT_EQ(sim::entries(10, 2, 0)[0].notes, notes);
     FX_FreeTGF(frame, kVer);

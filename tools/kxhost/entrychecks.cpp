@@ -2,7 +2,7 @@
 // describes, and invoking every item everywhere in every document.
 #include <cstring>
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "simhost/simhost.h"
 #include "tools/kxhost/checks.h"
 #include "tools/kxhost/entrypoints.h"
@@ -92,10 +92,10 @@ void enumerate(const CheckContext& context, Findings& findings) {
             else if (text[0] == 0)
                 findings.problem(at + format("the text at %u is empty", field));
         }
-        if (sim::le::word(block, kItemWord1At) != 1 || sim::le::word(block, kItemWord2At) != 0)
+        if (le::u16(block, kItemFirstWordAt) != 1 || le::u16(block, kItemSecondWordAt) != 0)
             findings.problem(at + format("the words after the texts are %u %u, not 1 0",
-                                         sim::le::word(block, kItemWord1At),
-                                         sim::le::word(block, kItemWord2At)));
+                                         le::u16(block, kItemFirstWordAt),
+                                         le::u16(block, kItemSecondWordAt)));
         for (uint32_t i = kItemRecordSize; i < sizeof block; ++i)
             if (block[i] != kUntouched) {
                 findings.problem(at + format("Enumerate wrote byte %u, past the record", i));

@@ -7,6 +7,9 @@
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/menucommand.h"
+#if defined(KXHOST_WITH_MUSICXML)
+#include "tools/kxhost/musicxmlcommands.h"
+#endif
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/runcommand.h"
 #include "tools/kxhost/validation.h"
@@ -92,6 +95,9 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     run->add_option("--host-version", a.hostVersion, "version the host reports")
         ->capture_default_str();
     run->add_option("-o,--output", a.output, "write the resulting document to this file");
+#if defined(KXHOST_WITH_MUSICXML)
+    MusicXmlCommands musicxml(app, *run);
+#endif
 
     CLI::App* validate = app.add_subcommand(
         "validate", "Run the named checks of a plug-in, each in a process of its own.");
@@ -124,6 +130,9 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
             }
             return validateCommand(a.validate, out);
         }
+#if defined(KXHOST_WITH_MUSICXML)
+        if (musicxml.dispatch(out, err)) return 0;
+#endif
         if (menu->parsed()) {
             MenuOptions options;
             options.hostVersion = parseVersion(a.hostVersion, "--host-version");
@@ -138,7 +147,13 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
             options.hostVersion = parseVersion(a.hostVersion, "--host-version");
             options.output = a.output;
             assignRunFiles(a.runPlugin, a.runDocument, options);
+#if defined(KXHOST_WITH_MUSICXML)
+            musicxml.prepareRun(options, err);
+#endif
             runCommand(options, out);
+#if defined(KXHOST_WITH_MUSICXML)
+            musicxml.finishRun(out);
+#endif
         }
     } catch (const CLI::CallForHelp&) {
         out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands()[0]->help());

@@ -2,8 +2,9 @@
 // records after the plug-in ran it at every measure M of every document.
 #include <optional>
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "simhost/simhost.h"
+#include "simhost/tags.h"
 #include "tools/kxhost/checks.h"
 #include "tools/kxhost/pluginsession.h"
 #include "tools/kxhost/reporttext.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* kStartItem = "Start Rar Aveda";
 constexpr const char* kFixItem = "Fix Indent";
 // The preference record whose word at 0x08 keeps multimeasure rests whole.
-constexpr uint32_t kRestPrefsTag = 0x6F743833; // 'ot83'
+constexpr uint32_t kRestPrefsTag = fxtag('o', 't', '8', '3');
 constexpr uint16_t kPrefsItem = 0xFFFE;
 constexpr uint32_t kKeepRestsAt = 0x08;
 // Hosts up to this version show no full staff names, so Fix Indent gives no
@@ -106,7 +107,7 @@ void systemStarts(NewPiece& piece, Findings& findings) {
 bool restsKeptWhole() {
     auto prefs = sim::get(kRestPrefsTag, kPrefsItem, 0);
     return prefs && prefs->size() >= kKeepRestsAt + 2 &&
-           sim::le::word(prefs->data(), kKeepRestsAt) != 0;
+           le::u16(prefs->data(), kKeepRestsAt) != 0;
 }
 
 bool sameRests(const PartLayout& a, const PartLayout& b) {

@@ -1,6 +1,7 @@
 #include "tools/kxhost/pluginsession.h"
 
 #include "simhost/simhost.h"
+#include "simhost/tags.h"
 #include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/reporttext.h"
 #include "tools/kxhost/runcommand.h"
@@ -10,7 +11,6 @@ namespace kxhost {
 
 namespace {
 
-constexpr uint32_t kMeasureTag = 0x534F4D53; // 'SOMS'
 // A host that still keeps number regions in the older layout runs below this.
 constexpr uint32_t kOlderHost = 0x0E000000;
 
@@ -37,7 +37,7 @@ bool PluginSession::open(const std::string& document, Findings& findings) {
         findings.problem("cannot open " + document + ": " + opened.error);
         return false;
     }
-    const std::vector<sim::Key> measures = sim::keys(kMeasureTag);
+    const std::vector<sim::Key> measures = sim::keys(sim::tags::kMeasure);
     lastMeasure_ = measures.empty() ? 0 : static_cast<int16_t>(measures.back().w0);
     handshake_ =
         startPlugin(module_.entry(), keptByOlderHost() ? kOlderHost : context_.options.hostVersion);

@@ -1,23 +1,24 @@
 #include "tools/kxhost/snapshot.h"
 
 #include "simhost/fxexports.h"
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "simhost/simhost.h"
+#include "simhost/tags.h"
 
 namespace kxhost {
 
 namespace {
 
-constexpr uint32_t kSystemTag = 0x534F5353;      // 'SOSS'
-constexpr uint32_t kSystemStaffTag = 0x534F4975; // 'SOIu'
-constexpr uint32_t kFreezeTag = 0x6F74464D;      // 'otFM'
-constexpr uint32_t kRestTag = 0x4F025849;
-constexpr uint32_t kMeasureTag = 0x534F4D53; // 'SOMS'
+constexpr uint32_t kSystemTag = sim::tags::kSystem;
+constexpr uint32_t kSystemStaffTag = sim::tags::kSystemStaff;
+constexpr uint32_t kFreezeTag = sim::tags::kFreeze;
+constexpr uint32_t kRestTag = sim::tags::kRest;
+constexpr uint32_t kMeasureTag = sim::tags::kMeasure;
 constexpr uint32_t kFrameworkVersion = 0x0F000200;
 
 int16_t wordAt(const std::vector<uint8_t>& record, uint32_t at) {
     if (record.size() < at + 2) return 0;
-    return static_cast<int16_t>(sim::le::word(record.data(), at));
+    return static_cast<int16_t>(le::u16(record.data(), at));
 }
 
 std::vector<int16_t> staffList(uint16_t system) {
@@ -83,9 +84,9 @@ Snapshot takeSnapshot() {
 std::optional<MeasureFlags> readMeasureFlags(const std::vector<uint8_t>& record) {
     if (record.size() < 0x12) return std::nullopt;
     MeasureFlags flags;
-    flags.aux = sim::le::word(record.data(), 0x08);
-    flags.me = sim::le::word(record.data(), 0x0A);
-    flags.extra = sim::le::word(record.data(), 0x10);
+    flags.aux = le::u16(record.data(), 0x08);
+    flags.me = le::u16(record.data(), 0x0A);
+    flags.extra = le::u16(record.data(), 0x10);
     return flags;
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "tools/kxhost/tests/kxhostrun.h"
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "simhost/simhost.h"
 #include "tools/kxhost/hostpaths.h"
 
@@ -57,16 +57,16 @@ TEST(Run, HandsTheSelectionTheVersionAndThePartToThePlugin) {
         auto got = sim::get(kProbeTag, 1, 0);
         ASSERT_TRUE(got);
         const uint8_t* b = got->data();
-        EXPECT_EQ(sim::le::word(b, 0), 0); // both slots in the document's own list
-        EXPECT_EQ(sim::le::word(b, 2), c.slotFirst);
-        EXPECT_EQ(sim::le::word(b, 4), c.measureFirst);
-        EXPECT_EQ(sim::le::dword(b, 6), 0u);
-        EXPECT_EQ(sim::le::word(b, 10), 0);
-        EXPECT_EQ(sim::le::word(b, 12), c.slotLast);
-        EXPECT_EQ(sim::le::word(b, 14), c.measureLast);
-        EXPECT_EQ(sim::le::dword(b, 16), 0x7FFFFFFFu);
-        EXPECT_EQ(sim::le::dword(b, 20), 0x10000001u);
-        EXPECT_EQ(static_cast<int16_t>(sim::le::word(b, 24)), c.part);
+        EXPECT_EQ(le::u16(b, 0), 0); // both slots in the document's own list
+        EXPECT_EQ(le::u16(b, 2), c.slotFirst);
+        EXPECT_EQ(le::u16(b, 4), c.measureFirst);
+        EXPECT_EQ(le::u32(b, 6), 0u);
+        EXPECT_EQ(le::u16(b, 10), 0);
+        EXPECT_EQ(le::u16(b, 12), c.slotLast);
+        EXPECT_EQ(le::u16(b, 14), c.measureLast);
+        EXPECT_EQ(le::u32(b, 16), 0x7FFFFFFFu);
+        EXPECT_EQ(le::u32(b, 20), 0x10000001u);
+        EXPECT_EQ(static_cast<int16_t>(le::u16(b, 24)), c.part);
         EXPECT_EQ(sim::currentPart(), c.part);
         sim::Region selection = sim::selection();
         EXPECT_EQ(selection.startMeasure, c.measureFirst);
@@ -115,7 +115,7 @@ TEST(Run, WritesTheResultingDocumentTheSameWayEachTime) {
     ASSERT_EQ(again.status, 0) << again.err;
     auto system = sim::get(kSystemTag, 1, 0);
     ASSERT_TRUE(system);
-    EXPECT_EQ(sim::le::word(system->data(), 0x02), 77);
+    EXPECT_EQ(le::u16(system->data(), 0x02), 77);
     EXPECT_NE(again.out.find("#1  m 1-4      indent 77"), std::string::npos) << again.out;
 }
 
