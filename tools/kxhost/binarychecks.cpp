@@ -32,8 +32,9 @@ constexpr uint16_t kNativeMachine = 183;
 constexpr uint16_t kNativeMachine = 0;
 #endif
 
-constexpr uint32_t kVersionMS = 0x00010000;
-constexpr uint32_t kVersionLS = 0x00020000;
+constexpr uint32_t kVersionMS = KXHOST_VERSION_MS;
+constexpr uint32_t kVersionLS = KXHOST_VERSION_LS;
+constexpr const char* kVersionWords = KXHOST_VERSION_WORDS;
 
 bool isPe(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
@@ -188,18 +189,19 @@ void version(const CheckContext& context, Findings& findings) {
     }
     const PeVersionInfo& v = image.version;
     if (v.fileVersionMS != kVersionMS || v.fileVersionLS != kVersionLS)
-        findings.problem(kxhost::format("file version %u,%u,%u,%u, not 1,0,2,0",
+        findings.problem(kxhost::format("file version %u,%u,%u,%u, not ",
                                         v.fileVersionMS >> 16,
                                         v.fileVersionMS & 0xFFFF,
                                         v.fileVersionLS >> 16,
-                                        v.fileVersionLS & 0xFFFF));
+                                        v.fileVersionLS & 0xFFFF) +
+                         kVersionWords);
     if (v.productVersionMS != kVersionMS || v.productVersionLS != kVersionLS)
-        findings.problem("product version is not 1,0,2,0");
+        findings.problem(std::string("product version is not ") + kVersionWords);
     const std::pair<const char*, const char*> texts[] = {
         {"FileDescription", "KX Rar Aveda plug-in for Finale(R)"},
         {"ProductName", "KX Rar Aveda"},
-        {"FileVersion", "1,0,2,0"},
-        {"ProductVersion", "1,0,2,0"},
+        {"FileVersion", kVersionWords},
+        {"ProductVersion", kVersionWords},
     };
     for (const auto& [key, text] : texts) {
         auto found = v.strings.find(key);
@@ -247,7 +249,7 @@ void addBinaryChecks(std::vector<Check>& checks) {
                       true});
     checks.push_back({"binary-imports", "only system libraries are imported", imports, true, true});
     checks.push_back({"binary-version",
-                      "the version resource names the product and 1,0,2,0",
+                      "the version resource names the product and this version",
                       version,
                       true,
                       false});

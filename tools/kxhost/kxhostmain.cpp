@@ -10,6 +10,7 @@
 #if defined(KXHOST_WITH_MUSICXML)
 #include "tools/kxhost/musicxmlcommands.h"
 #endif
+#include "tools/kxhost/optionhints.h"
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/runcommand.h"
 #include "tools/kxhost/validation.h"
@@ -75,6 +76,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     // Paths like /tmp/doc.json are files, also in the Windows build under Wine.
     app.allow_windows_style_options(false);
     app.require_subcommand(1, 1);
+    app.set_version_flag("--version", std::string("kxhost ") + KXHOST_VERSION);
 
     CLI::App* menu =
         app.add_subcommand("menu", "Handshake with the plug-in and list its menu items.");
@@ -158,7 +160,16 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     } catch (const CLI::CallForHelp&) {
         out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands()[0]->help());
         return 0;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
+        return 0;
     } catch (const CLI::ParseError& e) {
+        // A mistyped option comes first: what the parser says of it misleads.
+        const std::string unknown = unknownOptionMessage(app, argc, argv);
+        if (!unknown.empty()) {
+            err << "kxhost: " << unknown << "\n";
+            return kExitUsage;
+        }
         err << "kxhost: " << e.what() << "\n"
             << "run 'kxhost --help' for the options\n";
         return kExitUsage;

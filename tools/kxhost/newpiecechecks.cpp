@@ -106,8 +106,7 @@ void systemStarts(NewPiece& piece, Findings& findings) {
 
 bool restsKeptWhole() {
     auto prefs = sim::get(kRestPrefsTag, kPrefsItem, 0);
-    return prefs && prefs->size() >= kKeepRestsAt + 2 &&
-           le::u16(prefs->data(), kKeepRestsAt) != 0;
+    return prefs && prefs->size() >= kKeepRestsAt + 2 && le::u16(prefs->data(), kKeepRestsAt) != 0;
 }
 
 bool sameRests(const PartLayout& a, const PartLayout& b) {

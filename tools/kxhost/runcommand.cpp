@@ -13,6 +13,7 @@
 #include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/pluginmodule.h"
 #include "tools/kxhost/reporttext.h"
+#include "tools/kxhost/runexplanations.h"
 #include "tools/kxhost/snapshot.h"
 
 namespace kxhost {
@@ -140,6 +141,7 @@ Failure noSuchItem(const Handshake& handshake, int16_t item) {
 } // namespace
 
 void runCommand(const RunOptions& options, std::ostream& out) {
+    checkOutputPath(options.output);
     PluginModule module(options.plugin);
     // A run starts from a fresh host, so nothing of an earlier run in the same
     // process (alerts, open edits) is taken for this one's.
@@ -187,6 +189,7 @@ void runCommand(const RunOptions& options, std::ostream& out) {
         << "\", measures " << rangeText(options.measures) << ", slots " << rangeText(slots)
         << format(", part %d\n", options.part);
     out << format("result    %d\n", result);
+    if (result == 0) out << "refused   " << refusalReason(item.shortName, options.measures) << "\n";
     out << layoutLine(requestsBefore, requestsAfter);
     for (size_t i = alertsBefore; i < alerts.size(); ++i)
         out << "alert     " << printable(alerts[i]) << "\n";
