@@ -27,6 +27,12 @@ public:
     int32_t GetTransposeAlteration();
     int32_t GetTransposeInterval();
 
+    // The full name with its text tags, through the full-name text block; empty
+    // when the block or its text cannot be loaded. The caller owns it.
+    FCString* CreateFullNameString();
+    // The same without its font tags: the name as it reads. The caller owns it.
+    FCString* CreateTrimmedFullNameString();
+
     uint16_t GetTranspositionWord() const;
     void SetTranspositionWord(uint16_t word);
     // The text block that holds the full name.

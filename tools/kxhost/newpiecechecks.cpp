@@ -138,6 +138,11 @@ void restsCut(NewPiece& piece, Findings& findings) {
 }
 
 void numberedFromOne(NewPiece& piece, Findings& findings) {
+    // A document that numbers no measure at M has nothing to start again.
+    bool numbered = false;
+    for (const NumberRegion& region : piece.before.numberRegions)
+        numbered = numbered || region.contains(piece.m());
+    if (!numbered) return;
     // The first region in item order that holds a measure decides its number.
     for (const NumberRegion& region : piece.after.numberRegions) {
         if (!region.contains(piece.m())) continue;

@@ -8,6 +8,7 @@
 #include "simhost/simhost.h"
 #include "simhost/tags.h"
 #include "tools/kxhost/comparison.h"
+#include "tools/kxhost/documentfiles.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/handshake.h"
 #include "tools/kxhost/hostpaths.h"
@@ -19,24 +20,6 @@
 namespace kxhost {
 
 namespace {
-
-// The host names the file, the place in it and the problem; the file goes by the
-// name the user gave it, not the one the operating system was handed.
-Failure documentError(const std::string& path, std::string error) {
-    const std::string native = nativePath(path);
-    if (error.compare(0, native.size(), native) == 0) error.replace(0, native.size(), path);
-    return inputError(error);
-}
-
-void openDocument(const std::string& path) {
-    sim::FileResult opened = sim::openDocument(nativePath(path));
-    if (!opened.ok) throw documentError(path, opened.error);
-}
-
-void writeDocument(const std::string& path) {
-    sim::FileResult saved = sim::saveDocument(nativePath(path));
-    if (!saved.ok) throw documentError(path, saved.error);
-}
 
 std::string rangeText(Range r) { return format("%d-%d", r.first, r.last); }
 
