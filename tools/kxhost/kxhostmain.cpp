@@ -59,6 +59,7 @@ struct Arguments {
     std::string validatePlugin, seed = "1", runCheck;
     ValidateOptions validate;
     std::string showDocument;
+    bool hexFlags = false;
 };
 
 // `run [PLUGIN] [DOC]`: a single file whose name ends in .json is the document.
@@ -99,6 +100,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     run->add_option("--host-version", a.hostVersion, "version the host reports")
         ->capture_default_str();
     run->add_option("-o,--output", a.output, "write the resulting document to this file");
+    run->add_flag("--hex", a.hexFlags, "show measure flags as the hexadecimal flag words");
     // Before the MusicXML commands, which give this `show` their --svg picture.
     CLI::App* show = app.add_subcommand(
         "show", "List a document's staves by name and the expressions of each measure.");
@@ -156,6 +158,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
             options.part = parseInt16(a.part, "--part");
             options.hostVersion = parseVersion(a.hostVersion, "--host-version");
             options.output = a.output;
+            options.hexFlags = a.hexFlags;
             assignRunFiles(a.runPlugin, a.runDocument, options);
 #if defined(KXHOST_WITH_MUSICXML)
             musicxml.prepareRun(options, err);

@@ -183,7 +183,7 @@ void runCommand(const RunOptions& options, std::ostream& out) {
     for (const sim::LiveFrame& frame : framesLeft)
         out << "leak      " << sim::leakReport(frame) << "\n";
 
-    int32_t changed = printComparison(before, after, options.measures, out);
+    int32_t changed = printComparison(before, after, options.measures, options.hexFlags, out);
     out << "\n"
         << (changed == 0 ? std::string("no change in what is shown above")
                          : format("%d row%s changed (* changed, + new, - gone)",

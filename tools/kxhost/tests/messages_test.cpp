@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/kxhost/measureflags.h"
 #include "tools/kxhost/optionhints.h"
 #include "tools/kxhost/tests/kxhostrun.h"
 
@@ -66,7 +67,7 @@ TEST(Messages, RunHelpListsTheRunOptions) {
 
 TEST(Messages, AnOutputThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     const std::string inMissingFolder = scratch("no-such-folder") + "/out.json";
-    const std::string folder = scratch("");
+    const std::string folder = testData("");
     const std::pair<std::string, std::string> cases[] = {
         {inMissingFolder,
          "kxhost: " + inMissingFolder + ": cannot be written, the folder " +
@@ -99,6 +100,51 @@ TEST(Messages, SuggestionsAreAFewEditsAway) {
     };
     for (const auto& [a, b, distance] : cases)
         EXPECT_EQ(kxhost::editDistance(a, b), distance) << a << " / " << b;
+}
+
+TEST(Messages, MeasureFlagsAreShownInWords) {
+    struct Case {
+        uint16_t aux, me;
+        const char* words;
+    };
+    const Case cases[] = {
+        {0x0000, 0x0000, "no marks"},
+        // What Start Rar Aveda sets on the first measure of a piece on a
+        // current host, and on the measure before it.
+        {0x8800, 0x8C00, "new piece, full names, key, time shown"},
+        {0x4000, 0x2050, "end of piece, final barline"},
+        {0x0000, 0x0800, "key shown"},
+        {0x0010, 0x0000, "time state 2"},
+        {0x0000, 0x0030, "barline 3"},
+        // Either word's mark alone still marks the piece.
+        {0x0000, 0x8000, "new piece"},
+        {0x4000, 0x0000, "end of piece"},
+    };
+    for (const Case& c : cases) {
+        kxhost::MeasureFlags flags;
+        flags.aux = c.aux;
+        flags.me = c.me;
+        EXPECT_EQ(kxhost::flagWords(flags), c.words) << std::hex << c.aux << " " << c.me;
+    }
+}
+
+TEST(Messages, TheRunShowsFlagsInWordsAndInHexOnRequest) {
+    const std::vector<std::string> run{
+        "run", realPlugin(), testData("small.json"), "--item", "0", "--measures", "4"};
+    const Outcome words = runKxhost(run);
+    std::vector<std::string> hexRun = run;
+    hexRun.push_back("--hex");
+    const Outcome hex = runKxhost(hexRun);
+    ASSERT_EQ(words.status, 0) << words.err;
+    ASSERT_EQ(hex.status, 0) << hex.err;
+    EXPECT_NE(words.out.find("| m 3    end of piece, final barline\n"), std::string::npos)
+        << words.out;
+    EXPECT_NE(words.out.find("| m 4    new piece, full names, key, time shown\n"),
+              std::string::npos)
+        << words.out;
+    EXPECT_EQ(words.out.find("aux "), std::string::npos) << words.out;
+    EXPECT_NE(hex.out.find("| m 3    aux 4000 me 2050 new 0000 bar 5\n"), std::string::npos)
+        << hex.out;
 }
 
 } // namespace

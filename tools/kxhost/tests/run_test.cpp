@@ -133,7 +133,7 @@ TEST(Run, DrivesTheRealPlugin) {
              "\n+ -                                              | #2  m 4-8      from 1 pre "
              "\"m\"\n",
              "\n* after    \"m3\"  \"m1\"  \"m2\"\n",
-             "| m 3    aux 4000 me 2050 new 0000 bar 5\n",
+             "| m 3    end of piece, final barline\n",
          })
         EXPECT_NE(piece.out.find(line), std::string::npos) << "missing: " << line << "\n"
                                                            << piece.out;
