@@ -17,11 +17,6 @@ FCDocument::FCDocument(int16_t number) : _docnumber(number), _saveddocnumber(0) 
 
 const char* FCDocument::ClassName() { return "FCDocument"; }
 
-bool FCDocument::IsIdentical(__FCBase* other) {
-    FCDocument* document = dynamic_cast<FCDocument*>(other);
-    return document != nullptr && document->_docnumber == _docnumber;
-}
-
 const char* FCDocument::GetPath() {
     std::memset(_path, 0, sizeof _path);
     FX_GetDocumentPath(_docnumber, _path, FRAMEWORK_VERSION);

@@ -13,7 +13,6 @@ public:
 
     explicit FCDocument(int16_t number = 0);
     const char* ClassName() override;
-    bool IsIdentical(__FCBase* other) override;
 
     int16_t GetID() const { return _docnumber; }
     // The document's file path as the host reports it; "" when it reports none.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "abi/regionrecord.h"
 #include "framework/fcstring.h"
 #include "framework/staff.h"
 #include "hostbinding/finalepdk.h"
@@ -97,10 +98,9 @@ bool FCUI::MenuCommand(MENU_COMMANDS command) {
 
 void FCUI::RedrawDocument() {
     uint32_t scratch = 0;
-    uint8_t selection[20] = {};
-    uint8_t wholeDocument[20] = {};
-    FX_GetCurERegions(&scratch, selection, wholeDocument, FRAMEWORK_VERSION);
-    FX_RedrawMusic(wholeDocument, FRAMEWORK_VERSION);
+    EREGION selection = {}, wholeDocument = {};
+    FX_GetCurERegions(&scratch, &selection, &wholeDocument, FRAMEWORK_VERSION);
+    FX_RedrawMusic(&wholeDocument, FRAMEWORK_VERSION);
 }
 
 bool FCUI::IsPageView() {

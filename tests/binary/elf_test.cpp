@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "tests/binary/elfimage.h"
-#include "tests/binary/filebytes.h"
+#include "tools/binimage/elfimage.h"
+#include "tools/binimage/filebytes.h"
 #include "tests/binary/pluginnames.h"
 
 namespace {
@@ -24,6 +24,19 @@ TEST(NativePlugin, MakesOnlyTheSixEntryPointsVisible) {
     }
     EXPECT_EQ(visible,
               std::set<std::string>(std::begin(kEntryPointNames), std::end(kEntryPointNames)));
+}
+
+TEST(NativePlugin, NeedsTheCRuntimeAndKeepsItsStackFromExecuting) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(KX_PLUGIN_SO);
+    ASSERT_FALSE(bytes.empty()) << "cannot read " << KX_PLUGIN_SO << " (build the native preset)";
+    ElfImage image;
+    std::string error;
+    ASSERT_TRUE(ReadElfImage(bytes, image, error)) << KX_PLUGIN_SO << ": " << error;
+    const std::set<std::string> needed(image.neededLibraries.begin(), image.neededLibraries.end());
+    EXPECT_EQ(needed.count("libc.so.6"), 1u);
+    EXPECT_EQ(needed.size(), image.neededLibraries.size()) << "a library is named twice";
+    EXPECT_TRUE(image.hasStackHeader);
+    EXPECT_FALSE(image.executableStack);
 }
 
 } // namespace

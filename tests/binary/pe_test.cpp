@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "tests/binary/filebytes.h"
-#include "tests/binary/peimage.h"
+#include "tools/binimage/filebytes.h"
+#include "tools/binimage/peimage.h"
 #include "tests/binary/pluginnames.h"
 
 namespace {

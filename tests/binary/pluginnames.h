@@ -1,12 +1,5 @@
-// The plug-in's exports as the host knows them: alphabetical, which is also
-// the order of their ordinals 1 to 6.
+// The six export names for the binary suites; the list itself is part of the
+// host/plug-in contract.
 #pragma once
 
-constexpr const char* kEntryPointNames[] = {
-    "FinaleExtensionEnumerate",
-    "FinaleExtensionGetMenuStatus",
-    "FinaleExtensionInit",
-    "FinaleExtensionInvoke",
-    "FinaleExtensionTerminate",
-    "FinaleExtensionVersion",
-};
+#include "abi/entrypointnames.h"

@@ -53,9 +53,14 @@ private:
     int32_t iterated_ = 0;
 };
 
+// Counts the elements it creates: a walk the handler refuses creates none.
 class MeasureBrowser : public __FCBrowserNoInciOther {
 public:
-    FCMeasure* CreateElement() override { return new FCMeasure; }
+    int32_t created = 0;
+    FCMeasure* CreateElement() override {
+        ++created;
+        return new FCMeasure;
+    }
 };
 
 using Log = std::vector<std::string>;
@@ -126,6 +131,7 @@ TEST_F(BrowserTest, ForEachCallsTheHandlerInItsOrder) {
         MeasureBrowser browser;
         EXPECT_EQ(browser.ForEach(&handler), c.result);
         EXPECT_EQ(handler.log, c.log);
+        EXPECT_EQ(browser.created, c.preProcess ? 1 : 0);
         // One element object, reloaded for every record.
         for (__FCBase* element : handler.elements) EXPECT_EQ(element, handler.elements[0]);
     }
@@ -166,6 +172,7 @@ TEST_F(BrowserTest, FindFirstHandsTheMatchToTheCaller) {
         MeasureBrowser browser;
         std::unique_ptr<__FCBase> found(browser.FindFirst(&handler));
         EXPECT_EQ(handler.log, c.log);
+        EXPECT_EQ(browser.created, c.preProcess ? 1 : 0);
         const bool matched = c.log.back() == "PostProcessIfExist";
         ASSERT_EQ(found != nullptr, matched);
         // The caller owns the element the handler saw (the sanitizers see a
@@ -309,8 +316,12 @@ TEST_F(BrowserTest, AnEmptyRegionVisitsMeasureZeroAndForEachTheWholeDocument) {
 TEST_F(BrowserTest, BrowsersNameTheirClass) {
     MeasureBrowser records;
     CellVisitor cells;
+    FCBrowserExpressions expressions;
+    FCBrowserMidiExpressions midiExpressions;
     EXPECT_STREQ(records.ClassName(), "__FCBrowserBaseData");
     EXPECT_STREQ(cells.ClassName(), "__FCBrowserBase");
+    EXPECT_STREQ(expressions.ClassName(), "__FCBrowserBase");
+    EXPECT_STREQ(midiExpressions.ClassName(), "__FCBrowserBase");
 }
 
 } // namespace
@@ -320,14 +331,23 @@ namespace {
 constexpr uint32_t kSODY = 0x534F4459;
 constexpr uint32_t kDtME = 0x64744D45;
 
-// A text expression of a measure attached to a staff, at a position split
-// over its two words as the host keeps it.
-void PutExpression(uint16_t measure, uint16_t incidence, int16_t staff, int32_t position) {
+// A text expression of a measure attached to a staff, its position given as
+// the two words the host keeps: the high half at byte 16, the low at byte 2.
+void PutExpressionWords(
+    uint16_t measure, uint16_t incidence, int16_t staff, uint16_t high, uint16_t low) {
     Bytes record = Zeros(24);
     Put16(record, 8, static_cast<uint16_t>(staff));
-    Put16(record, 2, static_cast<uint16_t>(position & 0xFFFF));
-    Put16(record, 16, static_cast<uint16_t>(static_cast<uint32_t>(position) >> 16));
+    Put16(record, 2, low);
+    Put16(record, 16, high);
     sim::put(kSODY, measure, incidence, record);
+}
+
+void PutExpression(uint16_t measure, uint16_t incidence, int16_t staff, int32_t position) {
+    PutExpressionWords(measure,
+                       incidence,
+                       staff,
+                       static_cast<uint16_t>(static_cast<uint32_t>(position) >> 16),
+                       static_cast<uint16_t>(position & 0xFFFF));
 }
 
 void PutMidiExpression(uint16_t staff, uint16_t measure, uint16_t incidence, int32_t position) {
@@ -348,7 +368,7 @@ public:
         const auto* record = static_cast<const uint8_t*>(data->GetDataPtr());
         std::string text;
         if (dynamic_cast<FCExpression*>(element)) {
-            const int32_t position = static_cast<int32_t>(le::u16(record, 16)) * 65536 +
+            const int32_t position = static_cast<int32_t>(le::i16(record, 16)) * 65536 +
                                      static_cast<int32_t>(le::i16(record, 2));
             text = "m" + std::to_string(data->GetBlockWord(0)) + " s" +
                    std::to_string(le::i16(record, 8)) + " p" + std::to_string(position);
@@ -408,8 +428,12 @@ TEST_F(ExpressionBrowserTest, TextExpressionsInsideTheRegionAreHandedOver) {
     PutExpression(5, 1, 10, 65536);  // the high word counts
     PutExpression(5, 2, 10, 131072); // past the region's end
     PutExpression(6, 0, 10, 0);      // a measure outside the region
+    // Both words are signed: a low word of 0xFFFF is -1, before the region's
+    // start, and 1:0x8000 is 65536 - 32768, well before its end.
+    PutExpressionWords(4, 4, 10, 0x0000, 0xFFFF);
+    PutExpressionWords(5, 3, 20, 0x0001, 0x8000);
     ExpectWalks<FCBrowserExpressions>({
-        {0, {"m4 s10 p480", "m4 s20 p960", "m5 s10 p65536", "m5 s20 p0"}, 4},
+        {0, {"m4 s10 p480", "m4 s20 p960", "m5 s10 p65536", "m5 s20 p0", "m5 s20 p32768"}, 4},
         {2, {"m4 s10 p480", "m4 s20 p960"}, 1},
     });
 }

@@ -39,16 +39,17 @@ TEST_F(EntryDurationTest, TheLongestCountedLayerIsTheCellsDuration) {
         int32_t layer;
         int32_t duration;
         std::vector<int64_t> loadedLayers;
-        int32_t frames; // handed out, measured and freed
+        int32_t frames;    // handed out, measured and freed
+        int32_t showAsked; // only the shown layers ask whether a layer shows
     } cases[] = {
-        {-1, 4096, {0, 1, 2, 3}, 3},
-        {0, 3072, {0, 2, 3}, 2}, // the shown layers
-        {1, 3072, {0}, 1},
-        {2, 4096, {1}, 1},
-        {3, 1024, {2}, 1},
-        {4, 0, {3}, 0},
-        {5, 0, {}, 0},
-        {-2, 0, {}, 0},
+        {-1, 4096, {0, 1, 2, 3}, 3, 0},
+        {0, 3072, {0, 2, 3}, 2, 4}, // the shown layers
+        {1, 3072, {0}, 1, 0},
+        {2, 4096, {1}, 1, 0},
+        {3, 1024, {2}, 1, 0},
+        {4, 0, {3}, 0, 0},
+        {5, 0, {}, 0, 0},
+        {-2, 0, {}, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layer);
@@ -66,6 +67,7 @@ TEST_F(EntryDurationTest, TheLongestCountedLayerIsTheCellsDuration) {
         EXPECT_EQ(sim::countCalls("FX_GetMaxLayers"), 5);
         EXPECT_EQ(sim::countCalls("FX_FreeTGF"), c.frames);
         EXPECT_EQ(sim::countCalls("FX_GetTGFDuration"), c.frames);
+        EXPECT_EQ(sim::countCalls("FX_GetShowLayer"), c.showAsked);
     }
 }
 

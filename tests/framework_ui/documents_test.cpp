@@ -72,9 +72,11 @@ TEST_F(DocumentsTest, LoadAllListsEveryOpenDocumentWithItsPath) {
     EXPECT_STREQ(static_cast<FCDocument*>(documents.GetItemAt(1))->GetPath(), "");
     EXPECT_EQ(std::string(static_cast<FCDocument*>(documents.GetItemAt(2))->GetPath()),
               std::string(259, 'p'));
+    // A document keeps the framework's identity test, which tells no two
+    // objects apart; only parts compare what they address.
     FCDocument again(1);
     EXPECT_TRUE(first->IsIdentical(&again));
-    EXPECT_FALSE(documents.GetItemAt(1)->IsIdentical(&again));
+    EXPECT_TRUE(documents.GetItemAt(1)->IsIdentical(&again));
     documents.LoadAll();
     EXPECT_EQ(documents.GetCount(), 3);
 }
@@ -136,6 +138,38 @@ TEST_F(DocumentsTest, AHandlerThatStopsEndsItsEditAndRestoresTheCurrentOne) {
     EXPECT_FALSE(HasMeasureIn(3));
     EXPECT_EQ(sim::trace().back().fn, "FX_SetCurrentEnigmaDocument");
     EXPECT_EQ(sim::trace().back().args, (std::vector<int64_t>{2}));
+}
+
+// Each document's edit is ended while the document is still current, and only
+// then is the document from before made current again.
+TEST_F(DocumentsTest, ScopedWalkCallsTheHostInOrderForEachDocument) {
+    FCDocuments documents;
+    documents.LoadAll();
+    Handler handler([](FCDocument* document) { return document->GetID() != 3; });
+    sim::clearTrace();
+    EXPECT_EQ(documents.ForEachWithScope(&handler, "Renumber"), 2);
+    struct Expected {
+        const char* fn;
+        std::vector<int64_t> args;
+        const char* text;
+    };
+    std::vector<Expected> expected;
+    for (int64_t document : {1, 2, 3}) {
+        expected.push_back({"FX_GetCurrentEnigmaDocument", {}, ""});
+        expected.push_back({"FX_SetCurrentEnigmaDocument", {document}, ""});
+        expected.push_back({"FX_StartFinaleEdit", {}, "Renumber"});
+        expected.push_back({"FX_EndFinaleEdit", {}, ""});
+        expected.push_back({"FX_SetCurrentEnigmaDocument", {2}, ""});
+    }
+    const auto& trace = sim::trace();
+    ASSERT_EQ(trace.size(), expected.size());
+    for (size_t i = 0; i < trace.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(trace[i].fn, expected[i].fn);
+        EXPECT_EQ(trace[i].args, expected[i].args);
+        EXPECT_EQ(trace[i].text, expected[i].text);
+        EXPECT_EQ(trace[i].version, FRAMEWORK_VERSION);
+    }
 }
 
 TEST_F(DocumentsTest, ScopedWalkSkipsEmptySlotsAndNeedsAHandler) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/kxhost/measureflags.h"
 #include "tools/kxhost/reporttext.h"
 #include "tools/kxhost/sidebyside.h"
 
@@ -75,10 +76,11 @@ std::string regionCell(const NumberRegion& r) {
     return cell;
 }
 
-std::string measureCell(uint16_t measure, const std::vector<uint8_t>& record) {
+std::string measureCell(uint16_t measure, const std::vector<uint8_t>& record, bool hexFlags) {
     auto flags = readMeasureFlags(record);
     std::string cell = padded(format("m %u", measure), 7);
     if (!flags) return cell + format("%u-byte record", static_cast<uint32_t>(record.size()));
+    if (!hexFlags) return cell + flagWords(*flags);
     return cell + format("aux %04X me %04X new %04X bar %u",
                          flags->aux,
                          flags->me,
@@ -183,8 +185,11 @@ void printShownNumbers(Range selection,
 
 } // namespace
 
-int32_t
-printComparison(const Snapshot& before, const Snapshot& after, Range selection, std::ostream& out) {
+int32_t printComparison(const Snapshot& before,
+                        const Snapshot& after,
+                        Range selection,
+                        bool hexFlags,
+                        std::ostream& out) {
     int32_t changed = 0;
     std::set<int16_t> partIds;
     for (const PartLayout& p : before.parts) partIds.insert(p.id);
@@ -206,8 +211,8 @@ printComparison(const Snapshot& before, const Snapshot& after, Range selection, 
     for (uint16_t m : numbers) {
         auto b = before.measures.find(m);
         auto a = after.measures.find(m);
-        Cell was = b == before.measures.end() ? Cell() : measureCell(m, b->second);
-        Cell now = a == after.measures.end() ? Cell() : measureCell(m, a->second);
+        Cell was = b == before.measures.end() ? Cell() : measureCell(m, b->second, hexFlags);
+        Cell now = a == after.measures.end() ? Cell() : measureCell(m, a->second, hexFlags);
         bool same = (b == before.measures.end()) == (a == after.measures.end()) &&
                     (b == before.measures.end() || b->second == a->second);
         // Bytes outside the flag words changed: the row must still show a change.

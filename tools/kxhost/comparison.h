@@ -11,8 +11,12 @@ namespace kxhost {
 
 // Prints, side by side, each part's staff systems and multimeasure rests, the
 // measure-number regions, the numbers shown around the selected measures and
-// the flags of every measure whose record changed. Returns how many rows differ.
-int32_t
-printComparison(const Snapshot& before, const Snapshot& after, Range selection, std::ostream& out);
+// the flags of every measure whose record changed, in words or, with
+// `hexFlags`, as the hexadecimal flag words. Returns how many rows differ.
+int32_t printComparison(const Snapshot& before,
+                        const Snapshot& after,
+                        Range selection,
+                        bool hexFlags,
+                        std::ostream& out);
 
 } // namespace kxhost

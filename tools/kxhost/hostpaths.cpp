@@ -1,5 +1,6 @@
 #include "tools/kxhost/hostpaths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -56,6 +57,19 @@ std::string defaultDocument() {
     if (std::string(KXHOST_EXAMPLE_DOCUMENT).empty()) return "";
     std::string candidate = std::string(KXHOST_EXAMPLES_DIR) + "/" + KXHOST_EXAMPLE_DOCUMENT;
     return isFile(candidate) ? candidate : "";
+}
+
+std::vector<std::string> bundledDocuments() {
+    std::vector<std::string> documents;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(nativePath(KXHOST_EXAMPLES_DIR), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
+            documents.push_back(std::string(KXHOST_EXAMPLES_DIR) + "/" + name);
+    }
+    std::sort(documents.begin(), documents.end());
+    return documents;
 }
 
 std::string nativePath(const std::string& path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kxhost {
 
@@ -12,6 +13,9 @@ std::string defaultPlugin();
 
 // The bundled example document, or "" when it is not there.
 std::string defaultDocument();
+
+// Every bundled example document, in name order; none when they are not there.
+std::vector<std::string> bundledDocuments();
 
 // The path as the operating system should see it. Under Wine a Unix absolute path
 // ("/tmp/doc.json") names the file through drive Z:, as it does for the Wine

@@ -10,9 +10,11 @@
 #if defined(KXHOST_WITH_MUSICXML)
 #include "tools/kxhost/musicxmlcommands.h"
 #endif
+#include "tools/kxhost/optionhints.h"
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/runcommand.h"
 #include "tools/kxhost/showcommand.h"
+#include "tools/kxhost/validation.h"
 
 namespace kxhost {
 
@@ -54,7 +56,10 @@ struct Arguments {
     std::string menuPlugin;
     std::string runPlugin, runDocument;
     std::string item, measures, slots, part = "0", output;
+    std::string validatePlugin, seed = "1", runCheck;
+    ValidateOptions validate;
     std::string showDocument;
+    bool hexFlags = false;
 };
 
 // `run [PLUGIN] [DOC]`: a single file whose name ends in .json is the document.
@@ -74,6 +79,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     // Paths like /tmp/doc.json are files, also in the Windows build under Wine.
     app.allow_windows_style_options(false);
     app.require_subcommand(1, 1);
+    app.set_version_flag("--version", std::string("kxhost ") + KXHOST_VERSION);
 
     CLI::App* menu =
         app.add_subcommand("menu", "Handshake with the plug-in and list its menu items.");
@@ -94,6 +100,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     run->add_option("--host-version", a.hostVersion, "version the host reports")
         ->capture_default_str();
     run->add_option("-o,--output", a.output, "write the resulting document to this file");
+    run->add_flag("--hex", a.hexFlags, "show measure flags as the hexadecimal flag words");
     // Before the MusicXML commands, which give this `show` their --svg picture.
     CLI::App* show = app.add_subcommand(
         "show", "List a document's staves by name and the expressions of each measure.");
@@ -102,8 +109,37 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     MusicXmlCommands musicxml(app, *run);
 #endif
 
+    CLI::App* validate = app.add_subcommand(
+        "validate", "Run the named checks of a plug-in, each in a process of its own.");
+    validate->add_option(
+        "PLUGIN", a.validatePlugin, "plug-in file (default: the one built beside kxhost)");
+    validate->add_option("--doc", a.validate.documents, "also sweep this document (repeatable)");
+    validate->add_option("--check", a.validate.checks, "run only this check (repeatable)");
+    validate->add_flag("--only-failed", a.validate.onlyFailed, "report only the checks that fail");
+    validate->add_option(
+        "--trace", a.validate.traceDir, "keep each check's host calls in this folder");
+    validate->add_option("--seed", a.seed, "picks the selections of the sweeps")
+        ->capture_default_str();
+    validate->add_option("--time-limit", a.validate.timeLimit, "seconds one check may take")
+        ->capture_default_str();
+    validate->add_option("--host-version", a.hostVersion, "version the host reports")
+        ->capture_default_str();
+    // How a check process is started on Windows; not for people.
+    validate->add_option("--run-check", a.runCheck)->group("");
+    validate->add_option("--check-program", a.validate.checkProgram)->group("");
+
     try {
         app.parse(argc, argv);
+        if (validate->parsed()) {
+            a.validate.hostVersion = parseVersion(a.hostVersion, "--host-version");
+            a.validate.seed = parseVersion(a.seed, "--seed");
+            a.validate.plugin = pluginOrDefault(a.validatePlugin);
+            if (!a.runCheck.empty()) {
+                runCheckHere(a.validate, a.runCheck, out);
+                return 0;
+            }
+            return validateCommand(a.validate, out);
+        }
 #if defined(KXHOST_WITH_MUSICXML)
         if (musicxml.dispatch(out, err)) return 0;
 #endif
@@ -122,6 +158,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
             options.part = parseInt16(a.part, "--part");
             options.hostVersion = parseVersion(a.hostVersion, "--host-version");
             options.output = a.output;
+            options.hexFlags = a.hexFlags;
             assignRunFiles(a.runPlugin, a.runDocument, options);
 #if defined(KXHOST_WITH_MUSICXML)
             musicxml.prepareRun(options, err);
@@ -134,7 +171,16 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     } catch (const CLI::CallForHelp&) {
         out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands()[0]->help());
         return 0;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
+        return 0;
     } catch (const CLI::ParseError& e) {
+        // A mistyped option comes first: what the parser says of it misleads.
+        const std::string unknown = unknownOptionMessage(app, argc, argv);
+        if (!unknown.empty()) {
+            err << "kxhost: " << unknown << "\n";
+            return kExitUsage;
+        }
         err << "kxhost: " << e.what() << "\n"
             << "run 'kxhost --help' for the options\n";
         return kExitUsage;

@@ -14,6 +14,7 @@
 #include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/pluginmodule.h"
 #include "tools/kxhost/reporttext.h"
+#include "tools/kxhost/runexplanations.h"
 #include "tools/kxhost/snapshot.h"
 
 namespace kxhost {
@@ -56,6 +57,8 @@ Range checkedSlots(const std::optional<Range>& asked) {
     return *asked;
 }
 
+} // namespace
+
 // The selection as the host keeps it: both slots counted in the document's own
 // staff list, from the start of the first measure to the end of the last.
 sim::Region selectionOf(Range measures, Range slots) {
@@ -82,6 +85,8 @@ std::vector<uint8_t> regionRecord(const sim::Region& r) {
     le::put32(record, kRegionEndPosAt, static_cast<uint32_t>(r.endPos));
     return bytes;
 }
+
+namespace {
 
 std::map<int16_t, int32_t> layoutRequests() {
     std::map<int16_t, int32_t> counts;
@@ -119,6 +124,7 @@ Failure noSuchItem(const Handshake& handshake, int16_t item) {
 } // namespace
 
 void runCommand(const RunOptions& options, std::ostream& out) {
+    checkOutputPath(options.output);
     PluginModule module(options.plugin);
     // A run starts from a fresh host, so nothing of an earlier run in the same
     // process (alerts, open edits) is taken for this one's.
@@ -166,6 +172,7 @@ void runCommand(const RunOptions& options, std::ostream& out) {
         << "\", measures " << rangeText(options.measures) << ", slots " << rangeText(slots)
         << format(", part %d\n", options.part);
     out << format("result    %d\n", result);
+    if (result == 0) out << "refused   " << refusalReason(item.shortName, options.measures) << "\n";
     out << layoutLine(requestsBefore, requestsAfter);
     for (size_t i = alertsBefore; i < alerts.size(); ++i)
         out << "alert     " << printable(alerts[i]) << "\n";
@@ -176,7 +183,7 @@ void runCommand(const RunOptions& options, std::ostream& out) {
     for (const sim::LiveFrame& frame : framesLeft)
         out << "leak      " << sim::leakReport(frame) << "\n";
 
-    int32_t changed = printComparison(before, after, options.measures, out);
+    int32_t changed = printComparison(before, after, options.measures, options.hexFlags, out);
     out << "\n"
         << (changed == 0 ? std::string("no change in what is shown above")
                          : format("%d row%s changed (* changed, + new, - gone)",

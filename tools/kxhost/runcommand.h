@@ -7,7 +7,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "simhost/simhost.h"
 #include "tools/kxhost/optionvalues.h"
 
 namespace kxhost {
@@ -20,13 +22,21 @@ struct RunOptions {
     std::optional<Range> slots; // every staff of the document when not given
     int16_t part = 0;
     uint32_t hostVersion = 0;
-    std::string output; // where to write the resulting document; "" for nowhere
+    std::string output;    // where to write the resulting document; "" for nowhere
+    bool hexFlags = false; // measure flags as hexadecimal words, not in words
     // For a document that is no document file (an imported score): loads it into
     // the host in place of reading `document`, which then only names it.
     std::function<void()> openInput;
     // Writes the result to `output` in place of a document file.
     std::function<void(const std::string& output)> writeOutput;
 };
+
+// The selection as the host keeps it: both slots counted in the document's own
+// staff list, from the start of the first measure to the end of the last.
+sim::Region selectionOf(Range measures, Range slots);
+
+// The selection as FinaleExtensionInvoke receives it: the host's 20-byte record.
+std::vector<uint8_t> regionRecord(const sim::Region& region);
 
 // Loads the plug-in and the document, selects the measures and slots, makes the
 // part current, runs the handshake and invokes the item, then prints the result,

@@ -77,7 +77,8 @@ TEST(Run, HandsTheSelectionTheVersionAndThePartToThePlugin) {
 TEST(Run, AnItemThatChangesNothingSaysSo) {
     Outcome r = runKxhost(probeRun({"--item", "1", "--measures", "2-3"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\nresult    0\nlayout    0 requests (part 0: 0, part 1: 0)\n"),
+    EXPECT_NE(r.out.find("\nresult    0\nrefused   the plug-in did nothing and gave no reason\n"
+                         "layout    0 requests (part 0: 0, part 1: 0)\n"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("\n* "), std::string::npos) << r.out;
@@ -132,7 +133,7 @@ TEST(Run, DrivesTheRealPlugin) {
              "\n+ -                                              | #2  m 4-8      from 1 pre "
              "\"m\"\n",
              "\n* after    \"m3\"  \"m1\"  \"m2\"\n",
-             "| m 3    aux 4000 me 2050 new 0000 bar 5\n",
+             "| m 3    end of piece, final barline\n",
          })
         EXPECT_NE(piece.out.find(line), std::string::npos) << "missing: " << line << "\n"
                                                            << piece.out;
@@ -140,7 +141,9 @@ TEST(Run, DrivesTheRealPlugin) {
     Outcome refused = runKxhost(
         {"run", realPlugin(), testData("small.json"), "--item", "0", "--measures", "1-2"});
     ASSERT_EQ(refused.status, 0) << refused.err;
-    EXPECT_NE(refused.out.find("\nresult    0\nlayout    0 requests"), std::string::npos)
+    EXPECT_NE(refused.out.find("\nresult    0\nrefused   a new piece cannot start at the first "
+                               "measure; select from measure 2 on\nlayout    0 requests"),
+              std::string::npos)
         << refused.out;
     EXPECT_NE(refused.out.find("\nno change in what is shown above\n"), std::string::npos);
 }

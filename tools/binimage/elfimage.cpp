@@ -1,10 +1,15 @@
-#include "tests/binary/elfimage.h"
+#include "tools/binimage/elfimage.h"
 
-#include "tests/binary/bytereader.h"
+#include "tools/binimage/bytereader.h"
 
 namespace {
 
-constexpr uint32_t kDynamicSymbols = 11; // SHT_DYNSYM
+constexpr uint32_t kDynamicSymbols = 11;      // SHT_DYNSYM
+constexpr uint32_t kDynamicSection = 6;       // SHT_DYNAMIC
+constexpr uint32_t kStackHeader = 0x6474E551; // PT_GNU_STACK
+constexpr uint64_t kNeeded = 1;               // DT_NEEDED
+constexpr size_t kProgramHeaderSize = 56;
+constexpr size_t kDynamicEntrySize = 16;
 constexpr size_t kSectionHeaderSize = 64;
 constexpr size_t kSymbolSize = 24;
 
@@ -25,9 +30,32 @@ bool ReadElfImage(const std::vector<uint8_t>& bytes, ElfImage& image, std::strin
     const uint64_t sectionTable = in.u64(0x28);
     const uint16_t sectionCount = in.u16(0x3C);
 
+    const uint64_t programTable = in.u64(0x20);
+    const uint16_t programCount = in.u16(0x38);
+    for (uint16_t i = 0; i < programCount && !in.failed(); ++i) {
+        const size_t header = programTable + kProgramHeaderSize * i;
+        if (in.u32(header) == kStackHeader) {
+            image.hasStackHeader = true;
+            image.executableStack = (in.u32(header + 4) & 1) != 0; // PF_X
+        }
+    }
+
     bool found = false;
     for (uint16_t i = 0; i < sectionCount && !in.failed(); ++i) {
         const size_t section = sectionTable + kSectionHeaderSize * i;
+        if (in.u32(section + 4) == kDynamicSection) {
+            const uint64_t entries = in.u64(section + 24);
+            const uint64_t size = in.u64(section + 32);
+            const uint32_t stringSection = in.u32(section + 40);
+            const uint64_t strings = in.u64(sectionTable + kSectionHeaderSize * stringSection + 24);
+            for (uint64_t at = entries; at + kDynamicEntrySize <= entries + size && !in.failed();
+                 at += kDynamicEntrySize) {
+                if (in.u64(at) == kNeeded) {
+                    image.neededLibraries.push_back(in.text(strings + in.u64(at + 8)));
+                }
+            }
+            continue;
+        }
         if (in.u32(section + 4) != kDynamicSymbols) {
             continue;
         }

@@ -1,6 +1,6 @@
-#include "tests/binary/peimage.h"
+#include "tools/binimage/peimage.h"
 
-#include "tests/binary/bytereader.h"
+#include "tools/binimage/bytereader.h"
 
 namespace {
 

@@ -17,6 +17,12 @@ struct ElfImage {
     // Dynamic symbols this object defines and lets other modules see:
     // global or weak binding, default or protected visibility.
     std::vector<ElfSymbol> visibleDefinitions;
+    // The libraries the loader must bring in first (DT_NEEDED), in file order.
+    std::vector<std::string> neededLibraries;
+    // The stack header (PT_GNU_STACK), whose absence lets a loader make the
+    // stack executable.
+    bool hasStackHeader = false;
+    bool executableStack = false;
 };
 
 // Reads image from bytes; false, with the reason in error, when bytes are not

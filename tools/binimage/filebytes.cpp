@@ -1,4 +1,4 @@
-#include "tests/binary/filebytes.h"
+#include "tools/binimage/filebytes.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "tests/binary/bytereader.h"
+#include "tools/binimage/bytereader.h"
 
 bool ByteReader::has(size_t offset, size_t count) {
     if (offset > bytes_.size() || count > bytes_.size() - offset) {
