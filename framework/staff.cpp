@@ -8,6 +8,7 @@ namespace {
 
 const int32_t kTransposition = 20;
 const int32_t kFullNameBlock = 30;
+const int32_t kAbbreviatedNameBlock = 32;
 const uint16_t kShortAlterationPacking = 0x2000;
 // Staff records keep the older version word of the host's record calls.
 const uint32_t kStaffVersion = 0x0F000000;
@@ -31,6 +32,10 @@ int16_t FCStaff::GetFullNameBlock() const { return le::i16(_record, kFullNameBlo
 void FCStaff::SetFullNameBlock(int16_t block) {
     le::put16(_record, kFullNameBlock, static_cast<uint16_t>(block));
 }
+int16_t FCStaff::GetAbbreviatedNameBlock() const { return le::i16(_record, kAbbreviatedNameBlock); }
+void FCStaff::SetAbbreviatedNameBlock(int16_t block) {
+    le::put16(_record, kAbbreviatedNameBlock, static_cast<uint16_t>(block));
+}
 
 int32_t FCStaff::GetTransposeAlteration() {
     const uint16_t word = GetTranspositionWord();
@@ -44,16 +49,28 @@ int32_t FCStaff::GetTransposeInterval() {
     return SignedField(word, 6, 6);
 }
 
-FCString* FCStaff::CreateFullNameString() {
+FCString* FCStaff::CreateNameString(int16_t number) {
     FCTextBlock block;
     // A block that is not there would still name block text 0 from its
     // defaults, and that text belongs to no staff.
-    if (!block.Load(static_cast<uint16_t>(GetFullNameBlock()))) return new FCString;
+    if (!block.Load(static_cast<uint16_t>(number))) return new FCString;
     return block.CreateRawTextString();
 }
 
+FCString* FCStaff::CreateFullNameString() { return CreateNameString(GetFullNameBlock()); }
+
 FCString* FCStaff::CreateTrimmedFullNameString() {
     FCString* name = CreateFullNameString();
+    name->TrimEnigmaFontTags();
+    return name;
+}
+
+FCString* FCStaff::CreateAbbreviatedNameString() {
+    return CreateNameString(GetAbbreviatedNameBlock());
+}
+
+FCString* FCStaff::CreateTrimmedAbbreviatedNameString() {
+    FCString* name = CreateAbbreviatedNameString();
     name->TrimEnigmaFontTags();
     return name;
 }

@@ -32,10 +32,20 @@ public:
     FCString* CreateFullNameString();
     // The same without its font tags: the name as it reads. The caller owns it.
     FCString* CreateTrimmedFullNameString();
+    // The abbreviated name, shown where a system does not show full names, in
+    // the same two forms.
+    FCString* CreateAbbreviatedNameString();
+    FCString* CreateTrimmedAbbreviatedNameString();
 
     uint16_t GetTranspositionWord() const;
     void SetTranspositionWord(uint16_t word);
     // The text block that holds the full name.
     int16_t GetFullNameBlock() const;
     void SetFullNameBlock(int16_t block);
+    // The text block that holds the abbreviated name.
+    int16_t GetAbbreviatedNameBlock() const;
+    void SetAbbreviatedNameBlock(int16_t block);
+
+private:
+    FCString* CreateNameString(int16_t block);
 };

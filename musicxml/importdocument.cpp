@@ -154,26 +154,39 @@ std::string latin1Text(const std::string& utf8) {
     return out;
 }
 
-// The first staff of each part carries the part's full name, through a text
-// block and its raw text numbered like the staff.
+void addNameText(int16_t number, const std::string& name, Json& blocks, Json& texts) {
+    blocks.push_back({{"block", number},
+                      {"rawText", number},
+                      {"setting", kNewBlockSetting},
+                      {"flags", kNewBlockFlags}});
+    texts.push_back({{"text", number}, {"chars", latin1Text(name)}});
+}
+
+// The first staff of each part carries the part's full and abbreviated names,
+// each through a text block and its raw text: the full name numbered like the
+// staff, the abbreviated one after every staff's number, so the two never meet.
 void addStaffNames(const Score& score,
                    const std::vector<std::vector<int16_t>>& stavesOf,
                    Json& document) {
+    int16_t staffCount = 0;
+    for (const std::vector<int16_t>& staves : stavesOf)
+        staffCount = static_cast<int16_t>(staffCount + staves.size());
     Json staves = Json::array(), blocks = Json::array(), texts = Json::array();
     for (size_t k = 0; k < stavesOf.size(); ++k) {
-        const std::string& name = score.parts()[k].name;
+        const ScorePart& part = score.parts()[k];
         for (size_t i = 0; i < stavesOf[k].size(); ++i) {
             const int16_t staff = stavesOf[k][i];
-            if (i > 0 || name.empty()) {
-                staves.push_back({{"staff", staff}});
-                continue;
+            Json record = {{"staff", staff}};
+            if (i == 0 && !part.name.empty()) {
+                record["fullNameBlock"] = staff;
+                addNameText(staff, part.name, blocks, texts);
             }
-            staves.push_back({{"staff", staff}, {"fullNameBlock", staff}});
-            blocks.push_back({{"block", staff},
-                              {"rawText", staff},
-                              {"setting", kNewBlockSetting},
-                              {"flags", kNewBlockFlags}});
-            texts.push_back({{"text", staff}, {"chars", latin1Text(name)}});
+            if (i == 0 && !part.abbreviation.empty()) {
+                const auto number = static_cast<int16_t>(staffCount + staff);
+                record["abbreviatedNameBlock"] = number;
+                addNameText(number, part.abbreviation, blocks, texts);
+            }
+            staves.push_back(record);
         }
     }
     document["staves"] = staves;

@@ -26,6 +26,18 @@ constexpr int32_t kWholeNote = 4096;
 const char* const kBarStyles[] = {
     "regular", "none", "light-light", "dashed", "heavy", "light-heavy", "dotted"};
 
+// The text a name display shows, when it is nothing but display texts; "" for
+// one that also sets accidentals or anything else a plain text cannot hold.
+std::string displayedText(pugi::xml_node display) {
+    std::string text;
+    for (pugi::xml_node child : display.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::strcmp(child.name(), "display-text") != 0) return "";
+        text += child.text().get();
+    }
+    return text;
+}
+
 bool isDecimal(const std::string& s) {
     return !s.empty() && s.size() <= 9 &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -121,7 +133,9 @@ void Score::readParts() {
         ScorePart part;
         part.id = sp.attribute("id").value();
         part.name = sp.child("part-name").text().get();
-        part.abbreviation = sp.child("part-abbreviation").text().get();
+        part.abbreviation = displayedText(sp.child("part-abbreviation-display"));
+        if (part.abbreviation.empty())
+            part.abbreviation = sp.child("part-abbreviation").text().get();
         listed[part.id] = part;
     }
     size_t firstCount = 0;

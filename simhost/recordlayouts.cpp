@@ -26,6 +26,7 @@ const Layout kStaffLayout{114,
                           {
                               {"transposition", 20, K::Flags},
                               {"fullNameBlock", 30, K::Int16},
+                              {"abbreviatedNameBlock", 32, K::Int16},
                           }};
 
 const Layout kSystemLayout{28,

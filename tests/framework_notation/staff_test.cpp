@@ -54,9 +54,12 @@ TEST_F(StaffTest, StaffKeepsEveryByteAndUsesTheOlderVersionWord) {
     ASSERT_TRUE(staff.Load(2));
     EXPECT_STREQ(staff.ClassName(), "FCStaff");
     EXPECT_EQ(staff.GetFullNameBlock(), static_cast<int16_t>(0xBFBE));
+    EXPECT_EQ(staff.GetAbbreviatedNameBlock(), static_cast<int16_t>(0xC1C0));
     staff.SetFullNameBlock(9);
+    staff.SetAbbreviatedNameBlock(10);
     ASSERT_TRUE(staff.SaveAs(5));
     Put16(record, 30, 9);
+    Put16(record, 32, 10);
     EXPECT_EQ(Stored(FCStaff::kTag, 5), record);
     for (const sim::Call& call : sim::trace()) {
         if (call.fn == "FX_LoadEData" || call.fn == "FX_SaveEData") {
@@ -115,6 +118,31 @@ TEST_P(StaffName, ComesThroughItsTextBlock) {
     std::unique_ptr<FCString> trimmed(staff.CreateTrimmedFullNameString());
     EXPECT_STREQ(full->GetCString(), c.full);
     EXPECT_STREQ(trimmed->GetCString(), c.trimmed);
+}
+
+// Staff 1 names block 5 for its full name and block 6, which names block text
+// 9, for its abbreviated one; the two never stand in for each other.
+TEST_P(StaffName, AbbreviatedNameComesThroughItsOwnBlock) {
+    const NameCase& c = GetParam();
+    Bytes record = Zeros(114);
+    Put16(record, 30, 5);
+    Put16(record, 32, 6);
+    sim::put(FCStaff::kTag, 1, 0, record);
+    sim::put(kTextBlock, 5, 0, BlockFor(8));
+    sim::put(kBlockText, 8, 0, TextOf("Full"));
+    if (c.hasBlock) sim::put(kTextBlock, 6, 0, BlockFor(9));
+    if (c.hasText) sim::put(kBlockText, 9, 0, TextOf(c.stored));
+    sim::put(kBlockText, 0, 0, TextOf("stray"));
+
+    FCStaff staff;
+    ASSERT_TRUE(staff.Load(1));
+    EXPECT_EQ(staff.GetAbbreviatedNameBlock(), 6);
+    std::unique_ptr<FCString> abbreviated(staff.CreateAbbreviatedNameString());
+    std::unique_ptr<FCString> trimmed(staff.CreateTrimmedAbbreviatedNameString());
+    std::unique_ptr<FCString> full(staff.CreateTrimmedFullNameString());
+    EXPECT_STREQ(abbreviated->GetCString(), c.full);
+    EXPECT_STREQ(trimmed->GetCString(), c.trimmed);
+    EXPECT_STREQ(full->GetCString(), "Full");
 }
 
 const NameCase kNames[] = {

@@ -31,7 +31,11 @@ std::string staffName(uint16_t number) {
     FCStaff staff;
     if (!staff.Load(number)) return "(no staff record)";
     std::unique_ptr<FCString> name(staff.CreateTrimmedFullNameString());
-    return name->GetLength() == 0 ? "(no name)" : name->GetCString();
+    std::unique_ptr<FCString> abbreviated(staff.CreateTrimmedAbbreviatedNameString());
+    std::string shown = name->GetLength() == 0 ? "(no name)" : name->GetCString();
+    // Most staves have no abbreviated name; a listing of them all would be noise.
+    if (abbreviated->GetLength() != 0) shown += std::string(" (") + abbreviated->GetCString() + ")";
+    return shown;
 }
 
 // What a reader sees of one expression.

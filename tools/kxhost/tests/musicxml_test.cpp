@@ -245,6 +245,19 @@ TEST(MusicXmlImport, PartLayoutGivesALinkedPartItsOwnSystems) {
     }
 }
 
+// The characters of the name a staff record's block field points at, through
+// its text block and raw text; "" where the staff has no such name.
+std::string staffNameText(const Json& d, size_t staff, const char* field) {
+    const int block = d["staves"][staff].value(field, 0);
+    if (block == 0) return "";
+    for (const Json& b : d["textBlocks"])
+        if (b["block"] == block)
+            for (const Json& t : d["blockTexts"])
+                if (t["text"] == b["rawText"]) return t["chars"];
+    ADD_FAILURE() << field << " " << block << " of staff " << staff << " leads to no text";
+    return "";
+}
+
 // A part's name is the linked part's and the full name of its first staff, which
 // the host keeps as 8-bit text: characters beyond U+00FF become '?', and bytes
 // that are no UTF-8 (notation programs write UTF-8) still let the import go on.
@@ -272,13 +285,60 @@ TEST(MusicXmlImport, PartNamesBecomeLinkedPartAndStaffNames) {
         const Json d = jsonOf(doc);
         EXPECT_EQ(d["parts"][1]["name"], c.partName);
         ASSERT_EQ(d["staves"].size(), 3u);
-        EXPECT_EQ(d["staves"][0]["fullNameBlock"], d["textBlocks"][0]["block"]);
-        EXPECT_EQ(d["textBlocks"][0]["rawText"], d["blockTexts"][0]["text"]);
-        EXPECT_EQ(d["blockTexts"][0]["chars"], c.staffName);
+        EXPECT_EQ(staffNameText(d, 0, "fullNameBlock"), c.staffName);
         // The Piano's first staff is staff 2; its second staff has no name of its own.
         EXPECT_EQ(d["staves"][1]["fullNameBlock"], 2);
-        EXPECT_EQ(d["blockTexts"][1]["chars"], "Piano");
-        EXPECT_EQ(d["staves"][2]["fullNameBlock"], 0);
+        EXPECT_EQ(staffNameText(d, 1, "fullNameBlock"), "Piano");
+        EXPECT_EQ(staffNameText(d, 2, "fullNameBlock"), "");
+    }
+}
+
+// The abbreviation goes to the part's first staff beside the full name, from a
+// display that is only text where there is one, else from <part-abbreviation>.
+// `kxhost show` lists it after the full name.
+TEST(MusicXmlImport, PartAbbreviationsBecomeAbbreviatedStaffNames) {
+    struct Case {
+        const char* name;
+        const char* abbreviation; // what replaces the Flute's <part-abbreviation>
+        const char* staffName;    // the first staff's abbreviated name
+    };
+    const std::vector<Case> cases = {
+        {"plain", "<part-abbreviation>Fl.</part-abbreviation>", "Fl."},
+        {"none", "", ""},
+        {"beyondLatin1", "<part-abbreviation>Fl. \xE4\xBA\x8C</part-abbreviation>", "Fl. ?"},
+        {"displayWins",
+         "<part-abbreviation>Fl.</part-abbreviation><part-abbreviation-display>"
+         "<display-text>Fl. </display-text><display-text>1</display-text>"
+         "</part-abbreviation-display>",
+         "Fl. 1"},
+        {"displayWithAccidentalIsNotText",
+         "<part-abbreviation>Cl.</part-abbreviation><part-abbreviation-display>"
+         "<display-text>Cl. in B</display-text><accidental-text>flat</accidental-text>"
+         "</part-abbreviation-display>",
+         "Cl."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = scratch("abbreviated.musicxml"),
+                          doc = scratch("abbreviated.json");
+        writeFile(input, fixtureWith("<part-abbreviation>Fl.</part-abbreviation>", c.abbreviation));
+        Outcome o = runKxhost({"import", input, "-o", doc});
+        ASSERT_EQ(o.status, 0) << o.err;
+        const Json d = jsonOf(doc);
+        ASSERT_EQ(d["staves"].size(), 3u);
+        EXPECT_EQ(staffNameText(d, 0, "abbreviatedNameBlock"), c.staffName);
+        EXPECT_EQ(staffNameText(d, 0, "fullNameBlock"), "Flute");
+        EXPECT_EQ(staffNameText(d, 1, "abbreviatedNameBlock"), "Pno.");
+        EXPECT_EQ(staffNameText(d, 1, "fullNameBlock"), "Piano");
+        EXPECT_EQ(staffNameText(d, 2, "abbreviatedNameBlock"), "");
+
+        Outcome shown = runKxhost({"show", doc});
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        const std::string flute = std::string("  1    Flute") +
+                                  (*c.staffName ? std::string(" (") + c.staffName + ")" : "");
+        EXPECT_NE(shown.out.find(flute + "\n  2    Piano (Pno.)\n  3    (no name)\n"),
+                  std::string::npos)
+            << shown.out;
     }
 }
 
@@ -656,6 +716,28 @@ TEST(MusicXmlPicture, ShowDrawsTheDocumentAlone) {
     // The Flute rests across 5-6 and 7-8: one box each, in two systems.
     EXPECT_EQ(picture.select_nodes("//*[@data-part='1']/*[contains(@class,'rest')]").size(), 2u);
     EXPECT_EQ(picture.select_nodes("//*[contains(@class,'changed')]").size(), 0u);
+}
+
+// Without a document, the picture is of the bundled example that the listing
+// after it names, drawn exactly as when that example is named.
+TEST(MusicXmlPicture, ShowWithoutADocumentDrawsTheBundledExample) {
+    const std::string unnamed = scratch("unnamed.svg"), named = scratch("named.svg");
+    std::filesystem::remove(unnamed);
+    Outcome o = runKxhost({"show", "--svg", unnamed});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::smatch listed = [&] {
+        std::smatch m;
+        std::regex_search(o.out, m, std::regex("\ndocument  (.+)\n"));
+        return m;
+    }();
+    ASSERT_EQ(listed.size(), 2u) << o.out;
+    const std::string example = listed[1];
+    EXPECT_NE(example.find("examples/"), std::string::npos) << example;
+    ASSERT_EQ(runKxhost({"show", example, "--svg", named}).status, 0);
+    EXPECT_EQ(fileText(unnamed), fileText(named));
+    pugi::xml_document picture;
+    ASSERT_TRUE(picture.load_file(unnamed.c_str()));
+    EXPECT_GT(picture.select_nodes("//*[@class='system' and @data-side='document']").size(), 0u);
 }
 
 TEST(MusicXmlRender, MuseScoreEngravesThePages) {
