@@ -21,6 +21,7 @@ using fxword = uintptr_t;
 // preference records; the caller's version variable is never changed.
 
 // *size holds the capacity on entry and the delivered byte count on return.
+// A null block or size fails with 0 and calls no host.
 int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver);
 int16_t FX_SaveEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver);
 // An item number or incidence of 0xFFFF in block asks the host to assign one.

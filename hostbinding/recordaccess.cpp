@@ -53,9 +53,10 @@ int16_t loadFromStandIn(const void* block, void* data, uint32_t* size, uint32_t 
 
 int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
     auto host = KX_HOST(FX_LoadEData);
-    uint32_t noSize = 0;
-    uint32_t* sizeIn = size != nullptr ? size : &noSize;
-    const uint32_t capacity = *sizeIn;
+    // The host writes the record's number back into the block and its size
+    // into *size: without either there is nowhere for it to write.
+    if (block == nullptr || size == nullptr) return 0;
+    const uint32_t capacity = *size;
     uint32_t version = ver;
     HandleEnigmaVersion(tag, capacity, &version);
     if (host == nullptr) return 0;
@@ -69,10 +70,10 @@ int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint
         if (host(tag, block, data, size, version) == 0) return anyNonzero(data, prefix) ? 1 : 0;
     } else if (tag == TAG_SOSD) {
         if (host(tag, block, data, size, version) == 0) {
-            return loadFromStandIn(block, data, sizeIn, capacity);
+            return loadFromStandIn(block, data, size, capacity);
         }
     }
-    if (std::optional<int16_t> served = LoadMappedPrefs(tag, block, data, sizeIn)) return *served;
+    if (std::optional<int16_t> served = LoadMappedPrefs(tag, block, data, size)) return *served;
     return host(tag, block, data, size, version);
 }
 

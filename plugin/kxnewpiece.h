@@ -45,7 +45,9 @@ KX_ENTRY_POINT int32_t FXCALL FinaleExtensionEnumerate(fxword ignored,
 
 // Runs menu item index (low 16 bits, signed) on the host's selection record
 // region; 1 when the command ran and succeeded, 0 otherwise. Without a
-// region record nothing runs and the result is 0.
+// region record nothing runs and the result is 0. Nothing is thrown: a
+// command that fails to allocate stops and answers 0. The other five entry
+// points allocate nothing and call nothing that throws.
 KX_ENTRY_POINT int32_t FXCALL FinaleExtensionInvoke(fxword ignored,
                                                     int32_t index,
                                                     void* region,
