@@ -68,12 +68,12 @@ public:
     }
 
     // The part current before a switch: the part to go back to. A host that
-    // answers -1 is asked once more; a part it still cannot name is taken to
-    // be the score, the part the user can always work in.
+    // answers -1 ("no part") is asked once more; a part it still cannot name
+    // is taken to be the score, the part the user can always work in.
     int16_t SwitchingFrom() {
         int16_t current = FX_GetCurrentPartID(FRAMEWORK_VERSION);
-        if (current < 0) current = FX_GetCurrentPartID(FRAMEWORK_VERSION);
-        if (current < 0) current = kScorePart;
+        if (current == kNoPart) current = FX_GetCurrentPartID(FRAMEWORK_VERSION);
+        if (current == kNoPart) current = kScorePart;
         if (!_touched) _expected = current;
         _touched = true;
         return current;

@@ -5,8 +5,13 @@
 namespace {
 
 constexpr uint32_t kDynamicSymbols = 11; // SHT_DYNSYM
+constexpr uint32_t kDynamicSection = 6;  // SHT_DYNAMIC
 constexpr size_t kSectionHeaderSize = 64;
 constexpr size_t kSymbolSize = 24;
+constexpr size_t kProgramHeaderSize = 56;
+constexpr size_t kDynamicEntrySize = 16;
+constexpr uint64_t kFlags = 30;          // DT_FLAGS
+constexpr uint64_t kFlags1 = 0x6FFFFFFB; // DT_FLAGS_1
 
 } // namespace
 
@@ -24,6 +29,22 @@ bool ReadElfImage(const std::vector<uint8_t>& bytes, ElfImage& image, std::strin
     image.machine = in.u16(18);
     const uint64_t sectionTable = in.u64(0x28);
     const uint16_t sectionCount = in.u16(0x3C);
+    const uint64_t programTable = in.u64(0x20);
+    const uint16_t programCount = in.u16(0x38);
+    for (uint16_t i = 0; i < programCount && !in.failed(); ++i)
+        image.segmentTypes.push_back(in.u32(programTable + kProgramHeaderSize * i));
+    for (uint16_t i = 0; i < sectionCount && !in.failed(); ++i) {
+        const size_t section = sectionTable + kSectionHeaderSize * i;
+        if (in.u32(section + 4) != kDynamicSection) continue;
+        const uint64_t entries = in.u64(section + 24);
+        const uint64_t size = in.u64(section + 32);
+        for (uint64_t at = entries; at + kDynamicEntrySize <= entries + size && !in.failed();
+             at += kDynamicEntrySize) {
+            const uint64_t tag = in.u64(at);
+            if (tag == kFlags) image.dynamicFlags = in.u64(at + 8);
+            if (tag == kFlags1) image.dynamicFlags1 = in.u64(at + 8);
+        }
+    }
 
     bool found = false;
     for (uint16_t i = 0; i < sectionCount && !in.failed(); ++i) {
@@ -52,6 +73,7 @@ bool ReadElfImage(const std::vector<uint8_t>& bytes, ElfImage& image, std::strin
             if (defined && global && seen) {
                 image.visibleDefinitions.push_back({in.text(strings + in.u32(at)), kind == 2});
             }
+            if (!defined && global) image.imports.push_back(in.text(strings + in.u32(at)));
         }
     }
     if (in.failed()) {
