@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

@@ -189,6 +189,10 @@ public:
     int32_t GetMeasure() const { return _measure; }
     // The host's instrument number, not a slot.
     int32_t GetStaff() const { return _staff; }
+    // The longest of the cell's counted layers in duration units, 0 when none
+    // of them holds entries. layer -1 counts every layer, 0 the layers the host
+    // shows, 1, 2, ... that one layer. Every frame loaded is freed again.
+    int32_t CalcEntryDuration(int32_t layer);
 
 private:
     int32_t _measure;

@@ -1,8 +1,11 @@
 #include "framework/collection.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
+
+#include "framework/recordwalk.h"
 
 // --- handler defaults -------------------------------------------------
 
@@ -20,7 +23,7 @@ const char* __FCIteratorBase::ClassName() { return "__FCIteratorBase"; }
 
 // --- the owning array -------------------------------------------------
 
-__FCCollection::__FCCollection() : _count(0), _capacity(0), _elements(nullptr) {}
+__FCCollection::__FCCollection() : _count(0), _capacity(0), _elements(nullptr), _slots(0) {}
 
 __FCCollection::~__FCCollection() {
     _FreeElements();
@@ -35,11 +38,16 @@ void __FCCollection::_RequireElement(int32_t n) {
     if (_capacity >= needed) return;
     const int64_t capacity = (needed + 10) / 10 * 10;
     if (capacity > INT32_MAX) throw std::bad_alloc();
-    __FCBase** elements = new __FCBase*[capacity];
-    for (int32_t i = 0; i < _count; ++i) elements[i] = _elements[i];
-    for (int64_t i = _count; i < capacity; ++i) elements[i] = nullptr;
-    delete[] _elements;
-    _elements = elements;
+    if (capacity > _slots) {
+        const int64_t slots =
+            std::min<int64_t>(std::max<int64_t>(capacity, 2 * int64_t{_slots}), INT32_MAX);
+        __FCBase** elements = new __FCBase*[slots];
+        std::copy(_elements, _elements + _count, elements);
+        std::fill(elements + _count, elements + slots, nullptr);
+        delete[] _elements;
+        _elements = elements;
+        _slots = static_cast<int32_t>(slots);
+    }
     _capacity = static_cast<int32_t>(capacity);
 }
 
@@ -143,24 +151,6 @@ const char* FCStrings::ClassName() { return "FCStrings"; }
 
 // --- data collections -------------------------------------------------
 
-namespace {
-
-// Item numbers are 16-bit, so one tag of one-record-per-item records has at
-// most this many; a walk that goes on longer is the host misbehaving.
-constexpr int32_t kMaxWalk = 65536;
-
-// Whether block a lies strictly after block b in the host's walk order
-// (words compared from the first, unsigned).
-bool BlockAfter(const __FCBaseData& a, const uint16_t (&b)[4]) {
-    for (int32_t w = 0; w < 4; ++w) {
-        const uint16_t word = a.GetBlockWord(w);
-        if (word != b[w]) return word > b[w];
-    }
-    return false;
-}
-
-} // namespace
-
 __FCCollectionData::__FCCollectionData() : _customtag(0) {}
 
 const char* __FCCollectionData::ClassName() { return "__FCCollectionData"; }
@@ -172,10 +162,8 @@ void __FCCollectionData::_AddCloneOf(__FCBaseData* prototype) {
 void __FCCollectionData::_LoadWalk(__FCBaseData* prototype) {
     if (!prototype->LoadFirst()) return;
     _AddCloneOf(prototype);
-    for (int32_t loaded = 1; loaded < kMaxWalk; ++loaded) {
-        uint16_t previous[4];
-        for (int32_t w = 0; w < 4; ++w) previous[w] = prototype->GetBlockWord(w);
-        if (!prototype->LoadNext() || !BlockAfter(*prototype, previous)) return;
+    for (int32_t loaded = 1; loaded < kMaxRecordWalk; ++loaded) {
+        if (!_LoadNextForward(prototype)) return;
         _AddCloneOf(prototype);
     }
 }

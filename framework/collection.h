@@ -68,7 +68,9 @@ public:
     void Sort(FCIteratorHandler* handler);
 
 protected:
-    // Room for n more elements; grows to the next multiple of ten above the need.
+    // Room for n more elements; the capacity grows to the next multiple of
+    // ten above the need. The slots behind it grow geometrically, so a long
+    // run of appends copies each pointer a bounded number of times.
     void _RequireElement(int32_t n);
     // Destroys every element; the array stays allocated.
     void _FreeElements();
@@ -80,6 +82,8 @@ private:
     int32_t _count;
     int32_t _capacity;
     __FCBase** _elements;
+    // Slots allocated, never fewer than the capacity.
+    int32_t _slots;
 };
 
 // A collection of FCString objects.

@@ -7,6 +7,9 @@
 #include "framework/fcbase.h"
 #include "platform/platform.h"
 
+class FCFontInfo;
+class FCStrings;
+
 // Units are signed 16-bit. Bytes widen with their sign (0xE9 -> 0xFFE9) and
 // narrow to the unit's low byte, so 8-bit text round-trips unchanged. The
 // unit buffer grows in steps of ten and always has one spare unit. Not
@@ -67,6 +70,33 @@ public:
     // one sign allowed), saturated to the 32-bit range; 0 without digits or
     // for a pos outside 0..length.
     int32_t GetInteger(int32_t pos);
+
+    // --- text tags (texttags.cpp) -----------------------------------------
+    // Host text embeds formatting as caret tags: '^' opens a tag that runs
+    // through the next ')' (or to the end of the text when there is none);
+    // '^^' is one literal caret. Units are compared as full 16-bit values.
+    //
+    // Removes every tag in place and unescapes carets; true when a tag was
+    // met. The buffer is kept as it is.
+    bool TrimEnigmaTags();
+    // Removes the font tags (those beginning "^font", "^Font", "^nfx" or
+    // "^size"), keeps every other tag as it stands and unescapes carets. An
+    // unclosed tag at the end is dropped whatever it is. True when a closed
+    // font tag was removed.
+    bool TrimEnigmaFontTags();
+    // One new string per tag, caret through ')', in text order; an unclosed
+    // tag as far as it goes. Never null; the caller owns the collection.
+    FCStrings* CreateEnigmaStrings();
+    // Of one tag text: its name and arguments, cut at every ',', '(' and
+    // ')', empty pieces dropped. Null unless the text begins with a caret
+    // and is longer than it. The caller owns the collection.
+    FCStrings* CreateEnigmaComponents();
+    // The font in effect at the end of the text: "Times New Roman" 12 plain,
+    // changed by each "font", "fontMus", "fontTxt", "fontNum" (a name, or
+    // "Font" and the host's font number), "size" and "nfx" tag in turn. A
+    // name argument longer than a font name holds is cut at 255 characters.
+    // Never null; the caller owns it.
+    FCFontInfo* CreateLastFontInfo();
 
     // Room for n units; grows to the next multiple of ten above n.
     void _ExpandStorageIfNecessary(int32_t n);

@@ -1,6 +1,6 @@
 #include "framework/freezesystem.h"
 
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 FCFreezeSystem::FCFreezeSystem() {
     le::put16(_record, 0x02, 1);

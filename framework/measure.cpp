@@ -1,7 +1,7 @@
 #include "framework/measure.h"
 
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

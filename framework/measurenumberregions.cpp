@@ -5,7 +5,7 @@
 #include "framework/fcstring.h"
 #include "framework/fontinfo.h"
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "framework/mmrests.h"
 
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

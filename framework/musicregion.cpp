@@ -5,23 +5,13 @@
 
 #include "framework/basedata.h"
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
-
-const int kStartList = 0;
-const int kStartSlot = 2;
-const int kStartMeasure = 4;
-const int kStartPos = 6;
-const int kEndList = 10;
-const int kEndSlot = 12;
-const int kEndMeasure = 14;
-const int kEndPos = 16;
 
 const int16_t kCopyMode = 1;
 const int16_t kCutMode = 2;
 const uint8_t kPasteMode = 1;
-const int kClipRecordSize = 28;
 
 // Slots are 16-bit: no list can hold more, whatever a host answers.
 const int16_t kHighestSlot = 0x7FFF;
@@ -42,14 +32,22 @@ void FCMusicRegion::SetEnigmaRegion(EREGION* region) {
     _document = FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION);
 }
 
-int16_t FCMusicRegion::GetStartInstrumentList() const { return le::i16(_region.bytes, kStartList); }
-int16_t FCMusicRegion::GetStartSlot() const { return le::i16(_region.bytes, kStartSlot); }
-int16_t FCMusicRegion::GetStartMeasure() const { return le::i16(_region.bytes, kStartMeasure); }
-int32_t FCMusicRegion::GetStartMeasurePos() const { return le::i32(_region.bytes, kStartPos); }
-int16_t FCMusicRegion::GetEndInstrumentList() const { return le::i16(_region.bytes, kEndList); }
-int16_t FCMusicRegion::GetEndSlot() const { return le::i16(_region.bytes, kEndSlot); }
-int16_t FCMusicRegion::GetEndMeasure() const { return le::i16(_region.bytes, kEndMeasure); }
-int32_t FCMusicRegion::GetEndMeasurePos() const { return le::i32(_region.bytes, kEndPos); }
+int16_t FCMusicRegion::GetStartInstrumentList() const {
+    return le::i16(_region.bytes, kRegionStartListAt);
+}
+int16_t FCMusicRegion::GetStartSlot() const { return le::i16(_region.bytes, kRegionStartSlotAt); }
+int16_t FCMusicRegion::GetStartMeasure() const {
+    return le::i16(_region.bytes, kRegionStartMeasureAt);
+}
+int32_t FCMusicRegion::GetStartMeasurePos() const {
+    return le::i32(_region.bytes, kRegionStartPosAt);
+}
+int16_t FCMusicRegion::GetEndInstrumentList() const {
+    return le::i16(_region.bytes, kRegionEndListAt);
+}
+int16_t FCMusicRegion::GetEndSlot() const { return le::i16(_region.bytes, kRegionEndSlotAt); }
+int16_t FCMusicRegion::GetEndMeasure() const { return le::i16(_region.bytes, kRegionEndMeasureAt); }
+int32_t FCMusicRegion::GetEndMeasurePos() const { return le::i32(_region.bytes, kRegionEndPosAt); }
 
 bool FCMusicRegion::IsEmpty() const { return GetStartMeasure() == 0 && GetEndMeasure() == 0; }
 
@@ -162,10 +160,10 @@ void FCMusicRegion::ConvertToGlobalInstrumentList() {
         GetStartSlot(), static_cast<uint16_t>(GetStartInstrumentList()), FRAMEWORK_VERSION);
     int16_t last = FX_SlotToInst(
         GetEndSlot(), static_cast<uint16_t>(GetEndInstrumentList()), FRAMEWORK_VERSION);
-    _SetInt16(kStartList, 0);
-    _SetInt16(kEndList, 0);
-    _SetInt16(kStartSlot, FX_InstToSlot(first, 0, FRAMEWORK_VERSION));
-    _SetInt16(kEndSlot, FX_InstToSlot(last, 0, FRAMEWORK_VERSION));
+    _SetInt16(kRegionStartListAt, 0);
+    _SetInt16(kRegionEndListAt, 0);
+    _SetInt16(kRegionStartSlotAt, FX_InstToSlot(first, 0, FRAMEWORK_VERSION));
+    _SetInt16(kRegionEndSlotAt, FX_InstToSlot(last, 0, FRAMEWORK_VERSION));
 }
 
 bool FCMusicRegion::SetFullMeasureStack() {
@@ -176,15 +174,15 @@ bool FCMusicRegion::SetFullMeasureStack() {
     while (last < kHighestSlot &&
            FX_SlotToInst(static_cast<int16_t>(last + 1), list, FRAMEWORK_VERSION) > 0)
         ++last;
-    _SetInt16(kStartSlot, 1);
-    _SetInt16(kEndSlot, last);
+    _SetInt16(kRegionStartSlotAt, 1);
+    _SetInt16(kRegionEndSlotAt, last);
     return true;
 }
 
 void FCMusicRegion::_BuildClipRecord(uint8_t* record28) {
     std::memcpy(record28, _region.bytes, sizeof _region.bytes);
-    le::put32(record28, 20, 1);
-    le::put32(record28, 24, 1);
+    le::put32(record28, kClipFirstWordAt, 1);
+    le::put32(record28, kClipSecondWordAt, 1);
 }
 
 bool FCMusicRegion::_TakeClip(int16_t mode) {

@@ -4,19 +4,15 @@
 
 #include <cstdint>
 
+#include "abi/regionrecord.h"
 #include "framework/fcbase.h"
 
 class FCCell;
 
-// The host's 20-byte region record, kept as the host lays it out.
-struct EREGION {
-    uint8_t bytes[20];
-};
-
 class FCMusicRegion : public __FCBase {
 public:
     // End position meaning "to the end of the measure".
-    static constexpr int32_t kEndOfMeasure = 0x7FFFFFFF;
+    static constexpr int32_t kEndOfMeasure = kRegionToMeasureEnd;
 
     // With a record: as SetEnigmaRegion. With null: an empty region whose
     // document is unknown until a region is set from the host.
@@ -59,6 +55,12 @@ public:
     // Overlapping measure span and at least one staff in common (slots of each
     // region counted in its own start list).
     bool IsOverlapping(FCMusicRegion* other);
+
+    // Region walks over the document's measures (regionwalks.cpp).
+    // The end measure loads and is the document's last one.
+    bool IsLastEndMeasure();
+    // Whole measures from the document's first measure to its last.
+    bool IsFullDocumentWidth();
 
     // Total length in duration units of the staff in the start slot; 0 when empty.
     int32_t CalcDuration();

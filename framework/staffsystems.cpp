@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "framework/measure.h"
 #include "framework/musicregion.h"
 

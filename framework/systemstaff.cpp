@@ -1,6 +1,6 @@
 #include "framework/systemstaff.h"
 
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 const char* FCSystemStaff::ClassName() { return "FCSystemStaff"; }
 uint32_t FCSystemStaff::Tag() { return kTag; }

@@ -15,7 +15,7 @@
 #include "fuzz/fuzzinput.h"
 #include "fuzz/invariant.h"
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "hostbinding/tgfcleaning.h"
 #include "simhost/simhost.h"
 

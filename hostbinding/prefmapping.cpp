@@ -1,11 +1,10 @@
 #include "hostbinding/prefmapping.h"
 
-#include <array>
 #include <cstring>
 
 #include "hostbinding/hostfunctions.h"
 #include "hostbinding/hostversion.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "hostbinding/prefmaps.h"
 
 namespace {
@@ -44,11 +43,6 @@ void save(RawRecord& raw) {
     FX_SaveEData(raw.tag, raw.block, bytes, RAW_PREF_RECORD_SIZE, FRAMEWORK_VERSION);
 }
 
-bool sameRecord(const PREFERENCE_LOCATION_MAPRECORD& a, const PREFERENCE_LOCATION_MAPRECORD& b) {
-    return a.c1 == b.c1 && a.c2 == b.c2 && a.itemNumber == b.itemNumber &&
-           a.incidence == b.incidence;
-}
-
 void loadField(const PREFERENCE_LOCATION_MAPRECORD& entry, const RawRecord& raw, void* buffer) {
     const uint16_t* word = &raw.words[entry.wordIndex];
     if (entry.width == 4) {
@@ -84,37 +78,20 @@ bool saveField(const PREFERENCE_LOCATION_MAPRECORD& entry, const void* buffer, R
     return true;
 }
 
-// The map's entries with their own done marks, so that nested or repeated
-// loads and saves never share marks.
-struct WorkingMap {
-    std::array<PREFERENCE_LOCATION_MAPRECORD, PREF_MAP_MAX_ENTRIES> entries;
-    int16_t count;
-
-    explicit WorkingMap(const PrefFieldMap& map) : entries{}, count(map.count) {
-        for (int16_t i = 0; i < count; ++i) {
-            entries[i] = map.entries[i];
-            entries[i].done = 0;
-        }
+// Calls visit(entry, raw) for every entry of the map, raw record by raw
+// record: each raw record is loaded once, before its first entry, and handed
+// to finish(raw) after its last.
+template <typename Visit, typename Finish>
+void eachRawRecord(const PrefFieldMap& map, Visit visit, Finish finish) {
+    for (int16_t record = 0; record < map.recordCount; ++record) {
+        const uint8_t* first = map.byRecord + map.recordStarts[record];
+        const uint8_t* end = map.byRecord + map.recordStarts[record + 1];
+        RawRecord raw = addressOf(map.entries[*first]);
+        load(raw);
+        for (const uint8_t* at = first; at != end; ++at) visit(map.entries[*at], raw);
+        finish(raw);
     }
-
-    // Calls visit(entry, raw) for every entry, grouped by raw record: each raw
-    // record is loaded once, at the first entry that names it, and handed to
-    // finish(raw) after its last entry.
-    template <typename Visit, typename Finish>
-    void eachRecord(Visit visit, Finish finish) {
-        for (int16_t i = 0; i < count; ++i) {
-            if (entries[i].done != 0) continue;
-            RawRecord raw = addressOf(entries[i]);
-            load(raw);
-            for (int16_t j = i; j < count; ++j) {
-                if (entries[j].done != 0 || !sameRecord(entries[i], entries[j])) continue;
-                visit(entries[j], raw);
-                entries[j].done = 1;
-            }
-            finish(raw);
-        }
-    }
-};
+}
 
 int16_t loadThroughMap(const PrefFieldMap& map, void* buffer, uint32_t* size) {
     const uint32_t capacity = *size;
@@ -123,24 +100,28 @@ int16_t loadThroughMap(const PrefFieldMap& map, void* buffer, uint32_t* size) {
     // Callers learn the structure size from a load without buffer; a smaller
     // buffer is refused rather than written past.
     if (capacity < map.structSize) return 0;
-    WorkingMap work(map);
-    work.eachRecord([&](const PREFERENCE_LOCATION_MAPRECORD& entry,
-                        const RawRecord& raw) { loadField(entry, raw, buffer); },
-                    [](RawRecord&) {});
+    eachRawRecord(
+        map,
+        [&](const PREFERENCE_LOCATION_MAPRECORD& entry, const RawRecord& raw) {
+            loadField(entry, raw, buffer);
+        },
+        [](RawRecord&) {});
     return 1;
 }
 
 int16_t saveThroughMap(const PrefFieldMap& map, const void* buffer, uint32_t size) {
     // Every field is read, so a record smaller than the structure is refused.
     if (buffer == nullptr || size < map.structSize) return 0;
-    WorkingMap work(map);
     bool changed = false;
-    work.eachRecord([&](const PREFERENCE_LOCATION_MAPRECORD& entry,
-                        RawRecord& raw) { changed = saveField(entry, buffer, raw) || changed; },
-                    [&](RawRecord& raw) {
-                        if (changed) save(raw);
-                        changed = false;
-                    });
+    eachRawRecord(
+        map,
+        [&](const PREFERENCE_LOCATION_MAPRECORD& entry, RawRecord& raw) {
+            changed = saveField(entry, buffer, raw) || changed;
+        },
+        [&](RawRecord& raw) {
+            if (changed) save(raw);
+            changed = false;
+        });
     return 1;
 }
 
@@ -185,6 +166,7 @@ uint16_t itemNumberOf(const void* block) { return block != nullptr ? le::u16(blo
 
 std::optional<int16_t>
 LoadMappedPrefs(uint32_t tag, const void* block, void* buffer, uint32_t* size) {
+    if (!isPrefTag(tag)) return std::nullopt;
     const uint16_t item = itemNumberOf(block);
     if (const PrefFieldMap* map = mapPrefStruct(tag, item))
         return loadThroughMap(*map, buffer, size);
@@ -195,6 +177,7 @@ LoadMappedPrefs(uint32_t tag, const void* block, void* buffer, uint32_t* size) {
 
 std::optional<int16_t>
 SaveMappedPrefs(uint32_t tag, const void* block, const void* buffer, uint32_t size) {
+    if (!isPrefTag(tag)) return std::nullopt;
     const uint16_t item = itemNumberOf(block);
     if (const PrefFieldMap* map = mapPrefStruct(tag, item))
         return saveThroughMap(*map, buffer, size);

@@ -1,6 +1,8 @@
 #include "hostbinding/prefmaps.h"
 
+#include <array>
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -307,9 +309,53 @@ constexpr uint16_t structSizeOf(const PREFERENCE_LOCATION_MAPRECORD (&map)[N]) {
     return static_cast<uint16_t>(size);
 }
 
+// The same raw record: same tag letters, item and incidence.
+constexpr bool sameRawRecord(const PREFERENCE_LOCATION_MAPRECORD& a,
+                             const PREFERENCE_LOCATION_MAPRECORD& b) {
+    return a.c1 == b.c1 && a.c2 == b.c2 && a.itemNumber == b.itemNumber &&
+           a.incidence == b.incidence;
+}
+
 template <size_t N>
-constexpr PrefFieldMap fieldMap(const PREFERENCE_LOCATION_MAPRECORD (&map)[N]) {
-    return {map, static_cast<int16_t>(N), structSizeOf(map)};
+struct RecordGrouping {
+    std::array<uint8_t, N> byRecord{};
+    std::array<uint8_t, N + 1> recordStarts{};
+    int16_t recordCount = 0;
+};
+
+// Each raw record at its first entry, followed by every later entry that
+// reads it, so one pass over the grouping loads each record once.
+template <size_t N>
+constexpr RecordGrouping<N> groupByRecord(const PREFERENCE_LOCATION_MAPRECORD (&map)[N]) {
+    RecordGrouping<N> grouping;
+    std::array<bool, N> placed{};
+    size_t next = 0;
+    for (size_t i = 0; i < N; ++i) {
+        if (placed[i]) continue;
+        grouping.recordStarts[grouping.recordCount++] = static_cast<uint8_t>(next);
+        for (size_t j = i; j < N; ++j) {
+            if (placed[j] || !sameRawRecord(map[i], map[j])) continue;
+            placed[j] = true;
+            grouping.byRecord[next++] = static_cast<uint8_t>(j);
+        }
+    }
+    grouping.recordStarts[grouping.recordCount] = static_cast<uint8_t>(next);
+    return grouping;
+}
+
+template <const auto& Map>
+constexpr auto groupingOf = groupByRecord(Map);
+
+template <const auto& Map>
+constexpr PrefFieldMap fieldMap() {
+    constexpr size_t count = std::size(Map);
+    static_assert(count <= UINT8_MAX, "entry indices are bytes");
+    return {Map,
+            static_cast<int16_t>(count),
+            structSizeOf(Map),
+            groupingOf<Map>.byRecord.data(),
+            groupingOf<Map>.recordStarts.data(),
+            groupingOf<Map>.recordCount};
 }
 
 struct FieldMapByTag {
@@ -319,16 +365,16 @@ struct FieldMapByTag {
 };
 
 // clang-format off
-const FieldMapByTag fieldMaps[] = {
-    {0x70665046, true, fieldMap(EDTPageFormatPrefsScore_MAP_ARRAY)},
-    {0x70664558, false, fieldMap(EDTExtractPrefs_MAP_ARRAY)},
-    {0x7066504C, false, fieldMap(EDTPlaybackPrefs_MAP_ARRAY)},
-    {0x70665353, false, fieldMap(EDTSmartShapePrefs_MAP_ARRAY)},
-    {0x70665042, false, fieldMap(EDTPianoBracePrefs_MAP_ARRAY)},
-    {0x70665250, false, fieldMap(EDTRepeatPrefs_MAP_ARRAY)},
-    {0x70664D53, false, fieldMap(EDTMiscDocPrefs_MAP_ARRAY)},
-    {0x70665349, false, fieldMap(EDTSizePrefs_MAP_ARRAY)},
-    {0x70664450, false, fieldMap(EDTDistancePrefs_MAP_ARRAY)},
+constexpr FieldMapByTag fieldMaps[] = {
+    {0x70665046, true, fieldMap<EDTPageFormatPrefsScore_MAP_ARRAY>()},
+    {0x70664558, false, fieldMap<EDTExtractPrefs_MAP_ARRAY>()},
+    {0x7066504C, false, fieldMap<EDTPlaybackPrefs_MAP_ARRAY>()},
+    {0x70665353, false, fieldMap<EDTSmartShapePrefs_MAP_ARRAY>()},
+    {0x70665042, false, fieldMap<EDTPianoBracePrefs_MAP_ARRAY>()},
+    {0x70665250, false, fieldMap<EDTRepeatPrefs_MAP_ARRAY>()},
+    {0x70664D53, false, fieldMap<EDTMiscDocPrefs_MAP_ARRAY>()},
+    {0x70665349, false, fieldMap<EDTSizePrefs_MAP_ARRAY>()},
+    {0x70664450, false, fieldMap<EDTDistancePrefs_MAP_ARRAY>()},
 };
 
 // A run serves the item numbers lowItem to highItem; runs kept per item
@@ -342,9 +388,9 @@ struct RunByTag {
     bool incidencePerItem;
 };
 
-const uint16_t anyItem = 0xFFFF;
+constexpr uint16_t anyItem = 0xFFFF;
 
-const RunByTag recordRuns[] = {
+constexpr RunByTag recordRuns[] = {
     {0x70665046, 1, 1, 0x6F743737, 4, false},
     {0x70664764, 0, anyItem, 0x6F743830, 1, false},
     {0x70664747, 0, anyItem, 0x6F743838, 11, false},
@@ -366,9 +412,21 @@ const RunByTag recordRuns[] = {
 };
 // clang-format on
 
+// The lookups turn away every tag that is not a preference tag before they
+// scan; that is only sound while every table names preference tags alone.
+template <typename Table>
+constexpr bool onlyPrefTags(const Table& table) {
+    for (const auto& entry : table)
+        if (!isPrefTag(entry.tag)) return false;
+    return true;
+}
+static_assert(onlyPrefTags(fieldMaps) && onlyPrefTags(recordRuns),
+              "a table names a tag outside 'pf'");
+
 } // namespace
 
 const PrefFieldMap* mapPrefStruct(uint32_t tag, uint16_t itemNumber) {
+    if (!isPrefTag(tag)) return nullptr;
     for (const FieldMapByTag& entry : fieldMaps) {
         if (entry.tag == tag && (!entry.itemZeroOnly || itemNumber == 0)) {
             return &entry.map;
@@ -378,6 +436,7 @@ const PrefFieldMap* mapPrefStruct(uint32_t tag, uint16_t itemNumber) {
 }
 
 PrefRecordRun mapPrefTag(uint32_t tag, uint16_t itemNumber) {
+    if (!isPrefTag(tag)) return {0, 0, 0};
     for (const RunByTag& run : recordRuns) {
         if (run.tag == tag && itemNumber >= run.lowItem && itemNumber <= run.highItem) {
             const int16_t first = run.incidencePerItem ? static_cast<int16_t>(itemNumber - 1) : 0;

@@ -28,7 +28,7 @@ enum MAP_ARRAY_CONVERSION : uint32_t {
 
 // One structure field and the raw record word(s) that hold it.
 struct PREFERENCE_LOCATION_MAPRECORD {
-    uint16_t done; // work mark of one load or save; 0 in the stored tables
+    uint16_t done; // 0 in every table: the maps are grouped by raw record once, when built
     uint8_t c1;    // raw record tag 'o','t',c1,c2
     uint8_t c2;
     int16_t itemNumber; // 0 stands for RAW_PREF_ITEM
@@ -46,7 +46,17 @@ struct PrefFieldMap {
     const PREFERENCE_LOCATION_MAPRECORD* entries;
     int16_t count;
     uint16_t structSize; // the sum of the entry widths
+    // The raw records the map reads, worked out when the map is built so a
+    // load or save never regroups: record r feeds the entries
+    // byRecord[recordStarts[r]] up to byRecord[recordStarts[r + 1]], in table
+    // order, and the records come in the order of their first entry.
+    const uint8_t* byRecord;
+    const uint8_t* recordStarts;
+    int16_t recordCount;
 };
+
+// Every preference tag is 'p','f',c1,c2; anything else is answered at once.
+constexpr bool isPrefTag(uint32_t tag) { return (tag >> 16) == 0x7066; }
 
 // The field map serving `tag` at `itemNumber`, or null.
 const PrefFieldMap* mapPrefStruct(uint32_t tag, uint16_t itemNumber);

@@ -8,7 +8,7 @@
 #include "hostbinding/hostexport.h"
 #include "hostbinding/hostfunctions.h"
 #include "hostbinding/hostversion.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "hostbinding/prefmapping.h"
 #include "hostbinding/recordversion.h"
 
@@ -92,10 +92,6 @@ int16_t FX_CreateEData(uint32_t tag, void* block, void* data, uint32_t size, uin
     uint32_t version = ver;
     HandleEnigmaVersion(tag, size, &version);
     return KX_CALL_OR(FX_CreateEData, 0, tag, block, data, size, version);
-}
-
-int16_t FX_DeleteEData(uint32_t tag, void* block, uint32_t ver) {
-    return KX_CALL_OR(FX_DeleteEData, 0, tag, block, ver);
 }
 
 int16_t FX_NextEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {

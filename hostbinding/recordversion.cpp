@@ -17,7 +17,7 @@ struct VersionRule {
 
 // No two rules share a tag and a size, so at most one applies; no rule has
 // size 0, so a call that passes no size keeps its version.
-const VersionRule rules[] = {
+constexpr VersionRule rules[] = {
     {0x534F4D53, 26, Move::Raise, 0x0A000000, nullptr},
     {0x534F4D53, 24, Move::Set, 0x09000000, nullptr},
     {0x534F5353, 28, Move::Raise, 0x0A000000, nullptr},
@@ -48,9 +48,25 @@ const VersionRule rules[] = {
      "Warning to plug-in developer: EDTGfhold2004 used with wrong version parameter"},
 };
 
+// One bit of 64 for a tag, from the top six bits of a multiplicative hash.
+// The mask of every ruled tag's bit lets almost every record call, whose tag
+// has no rule, leave before the scan; a tag that shares a bit only scans.
+constexpr uint64_t tagBit(uint32_t tag) {
+    return uint64_t{1} << (static_cast<uint32_t>(tag * 0x9E3779B1u) >> 26);
+}
+
+constexpr uint64_t ruledTagBits() {
+    uint64_t bits = 0;
+    for (const VersionRule& rule : rules) bits |= tagBit(rule.tag);
+    return bits;
+}
+
+constexpr uint64_t ruledTags = ruledTagBits();
+
 } // namespace
 
 void HandleEnigmaVersion(uint32_t tag, uint32_t size, uint32_t* version) {
+    if ((ruledTags & tagBit(tag)) == 0) return;
     for (const VersionRule& rule : rules) {
         if (rule.tag != tag || rule.size != size) {
             continue;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "hostbinding/hostfunctions.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 

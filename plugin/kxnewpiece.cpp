@@ -12,7 +12,7 @@
 #include "framework/musicregion.h"
 #include "framework/parts.h"
 #include "framework/staffsystems.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 
@@ -20,14 +20,24 @@ struct MenuItem {
     const char* fullName;
     const char* description;
     const char* shortName;
+    bool (*command)(FCMusicRegion* region);
+    // A command that moves systems leaves the document to be laid out again
+    // once it has succeeded.
+    bool fullLayoutAfter;
 };
 
 // Item indexes are positions in this table.
 constexpr MenuItem kMenu[] = {
-    {"KX Start Rar Aveda", "Starts a new piece at beginning of the selection.", "Start Rar Aveda"},
+    {"KX Start Rar Aveda",
+     "Starts a new piece at beginning of the selection.",
+     "Start Rar Aveda",
+     &NewPiece,
+     true},
     {"Fix Indent (KX Start Rar Aveda)",
      "Fixes indentation within the selected measure span.",
-     "Fix Indent"},
+     "Fix Indent",
+     &FixIndent,
+     false},
 };
 constexpr int16_t kMenuSize = static_cast<int16_t>(sizeof kMenu / sizeof kMenu[0]);
 
@@ -445,19 +455,24 @@ bool FixIndent(FCMusicRegion* region) {
     return true;
 }
 
+// Hands the host's version to the binding layer.
 uint32_t FXCALL FinaleExtensionVersion(uint32_t hostVersion) {
     SetFinaleFrameworkVersion(hostVersion);
-    return 0x10000000;
+    return kPluginInterfaceVersion;
 }
 
+// Sets the flag and keeps the word's other bits; 0 for a null word.
 int32_t FXCALL FinaleExtensionInit(fxword, uint32_t* flags) {
     if (flags == nullptr) {
         return 0;
     }
-    *flags |= 1;
+    *flags |= kInitDoneFlag;
     return 1;
 }
 
+// Fills the record for menu item index (every index below 0 means item 0) and
+// returns 1; returns 0 and writes nothing for an index past the last item or
+// a null record.
 int32_t FXCALL FinaleExtensionEnumerate(fxword, int16_t index, void* itemRecord) {
     if (itemRecord == nullptr || index >= kMenuSize) {
         return 0;
@@ -475,22 +490,23 @@ namespace {
 
 int32_t RunItem(int32_t index, void* region) {
     FCMusicRegion selection(static_cast<EREGION*>(region));
-    bool done = false;
     const int16_t item = static_cast<int16_t>(static_cast<uint32_t>(index) & 0xFFFF);
-    if (item == 0) {
-        done = NewPiece(&selection);
-        if (done) {
-            FCStaffSystems layout;
-            layout.UpdateFullLayout();
-        }
-    } else if (item == 1) {
-        done = FixIndent(&selection);
+    if (item < 0 || item >= kMenuSize) {
+        return 0;
+    }
+    const MenuItem& chosen = kMenu[item];
+    const bool done = chosen.command(&selection);
+    if (done && chosen.fullLayoutAfter) {
+        FCStaffSystems layout;
+        layout.UpdateFullLayout();
     }
     return done ? 1 : 0;
 }
 
 } // namespace
 
+// Runs menu item index (low 16 bits, signed) on the host's selection; 1 when
+// the command ran and succeeded, 0 otherwise.
 int32_t FXCALL FinaleExtensionInvoke(fxword, int32_t index, void* region, fxword) {
     // A host that hands over no region record has made no selection to work on.
     if (region == nullptr) {
@@ -509,4 +525,5 @@ int32_t FXCALL FinaleExtensionInvoke(fxword, int32_t index, void* region, fxword
 
 void FXCALL FinaleExtensionTerminate(fxword) {}
 
+// Every menu item is always available.
 int32_t FXCALL FinaleExtensionGetMenuStatus(fxword) { return 1; }

@@ -44,6 +44,20 @@ int16_t currentDocument() {
 
 void setDocumentPath(const std::string& path) { host().doc().path = path; }
 
+std::vector<int16_t> documents() {
+    Host& h = host();
+    h.doc();
+    std::vector<int16_t> numbers;
+    for (const auto& [number, document] : h.documents) numbers.push_back(number);
+    return numbers;
+}
+
+void setWindowInfo(const WindowInfo& info) { host().window = info; }
+
+WindowInfo windowInfo() { return host().window; }
+
+std::vector<int32_t> menuCommands() { return host().menuCommands; }
+
 void put(uint32_t tag, uint16_t w0, uint16_t w1, std::vector<uint8_t> bytes) {
     put(tag, w0, w1, 0, std::move(bytes));
 }
@@ -121,14 +135,20 @@ void onUpdateLayout(std::function<void(int16_t part)> relayout) {
 
 int32_t liveClipTokens() { return static_cast<int32_t>(host().clips.size()); }
 
-const std::vector<Call>& trace() { return host().trace; }
+const std::vector<Call>& trace() { return host().trace.calls(); }
 
 void clearTrace() { host().trace.clear(); }
 
-int32_t countCalls(const std::string& fn) {
-    const auto& t = host().trace;
-    return static_cast<int32_t>(
-        std::count_if(t.begin(), t.end(), [&](const Call& c) { return c.fn == fn; }));
+int32_t countCalls(const std::string& fn) { return host().trace.count(fn); }
+
+void setTraceBound(size_t calls) { host().trace.setBound(calls); }
+
+uint64_t callsArrived() { return host().trace.arrived(); }
+
+void keepWrittenRecords(bool on) { host().trace.keepWritten(on); }
+
+const std::vector<uint8_t>* writtenRecord(size_t traceIndex) {
+    return host().trace.written(traceIndex);
 }
 
 void failCall(const std::string& fn, int32_t nth) {
@@ -139,12 +159,22 @@ void clearFaults() { host().faults.clear(); }
 
 std::vector<std::string> alerts() { return host().alerts; }
 
-int32_t openEdits() { return host().openEdits; }
+int32_t openEdits() { return static_cast<int32_t>(host().edits.size()); }
+
+std::vector<UndoStep> undoSteps() { return host().undoSteps; }
 
 void overrideLoadSize(uint32_t tag, uint32_t size) { host().loadSizeOverride[tag] = size; }
 
+void scriptSizeQueries(uint32_t tag, std::vector<uint32_t> answers) {
+    host().sizeQueryScript[tag] = std::move(answers);
+}
+
 void scriptNextPartIDs(std::vector<int16_t> answers, bool forever) {
-    host().partWalk = PartWalkScript{std::move(answers), 0, forever};
+    host().partWalk = WalkScript{std::move(answers), 0, forever};
+}
+
+void scriptNextDocuments(std::vector<int16_t> answers, bool forever) {
+    host().documentWalk = WalkScript{std::move(answers), 0, forever};
 }
 
 void stallNextEData(uint32_t tag) { host().stalledNext.insert(tag); }
@@ -152,8 +182,11 @@ void stallNextEData(uint32_t tag) { host().stalledNext.insert(tag); }
 void clearHooks() {
     Host& h = host();
     h.loadSizeOverride.clear();
+    h.sizeQueryScript.clear();
     h.stalledNext.clear();
-    h.partWalk = PartWalkScript{};
+    h.partWalk = WalkScript{};
+    h.documentWalk = WalkScript{};
+    h.maxLayers = kHostLayers;
 }
 
 } // namespace sim

@@ -3,7 +3,10 @@
 #include <map>
 #include <set>
 
-#include "simhost/le.h"
+#include "simhost/entryjson.h"
+#include "abi/lebytes.h"
+#include "simhost/rawtextjson.h"
+#include "simhost/notationjson.h"
 #include "simhost/region.h"
 #include "simhost/tags.h"
 
@@ -31,6 +34,20 @@ const Section kDocumentSections[] = {
     {"measures", kMeasure, "measure", &kMeasureLayout, nullptr},
     {"staves", kStaff, "staff", &kStaffLayout, nullptr},
     {"numberRegions", kNumberRegion, "region", &kNumberRegionLayout, &kLegacyNumberRegionLayout},
+    {"textBlocks", kTextBlock, "block", &kTextBlockLayout, nullptr},
+    {"categories", kCategory, "category", &kCategoryLayout, nullptr},
+    {"articulationDefs", kArticulationDef, "articulation", &kArticulationDefLayout, nullptr},
+};
+
+// The raw texts, one section per kind, each entry a number and the characters.
+struct TextSection {
+    const char* name;
+    uint32_t tag;
+};
+
+const TextSection kTextSections[] = {
+    {"blockTexts", kBlockText},
+    {"expressionTexts", kExpressionText},
 };
 
 const Section kPartSections[] = {
@@ -71,6 +88,18 @@ Json writeSection(const Section& s, const RecordStore& store, std::set<Key, KeyO
             if (!writeFields(entry, *s.layout, bytes)) continue;
         }
         entries.push_back(entry);
+        raw.erase(k);
+    }
+    return entries;
+}
+
+Json writeTexts(const TextSection& s, const RecordStore& store, std::set<Key, KeyOrder>& raw) {
+    Json entries = Json::array();
+    for (const Key& k : store.keys(s.tag)) {
+        if (k.w1 != 0 || k.w0 > kLastOrdinaryItem) continue;
+        const std::optional<std::string> chars = rawTextChars(*store.find(k));
+        if (!chars) continue;
+        entries.push_back(Json{{"text", k.w0}, {"chars", *chars}});
         raw.erase(k);
     }
     return entries;
@@ -188,6 +217,22 @@ void readSection(const Section& s,
     }
 }
 
+void readTexts(const TextSection& s, const Json& object, RecordStore& store, Placed& placed) {
+    const Json* entries = optionalArray(object, s.name, "");
+    if (!entries) return;
+    for (size_t i = 0; i < entries->size(); ++i) {
+        const Json& e = (*entries)[i];
+        const std::string here = std::string("/") + s.name + "/" + std::to_string(i);
+        allowOnly(e, here, {"text", "chars"});
+        const auto item = static_cast<uint16_t>(
+            readNumber(requireMember(e, "text", here), here + "/text", 0, kLastOrdinaryItem));
+        placed.add(store,
+                   Key{s.tag, item, 0, 0},
+                   rawTextRecord(requireMember(e, "chars", here), here + "/chars"),
+                   here);
+    }
+}
+
 void readStaffLists(const Json& part, const std::string& at, RecordStore& store, Placed& placed) {
     const Json* lists = optionalArray(part, "staffLists", at);
     if (!lists) return;
@@ -275,7 +320,7 @@ void readPreferences(const Json& json, Document& doc, Placed& placed) {
         if (words.size() != kPrefsSize / 2) fail(at + "/words", "expected six words");
         Bytes bytes(kPrefsSize, 0);
         for (size_t w = 0; w < words.size(); ++w)
-            le::setWord(bytes.data(),
+            le::put16(bytes.data(),
                         static_cast<uint32_t>(2 * w),
                         static_cast<uint16_t>(readNumber(
                             words[w], at + "/words/" + std::to_string(w), -32768, 65535)));
@@ -338,11 +383,15 @@ Json documentJson(const Document& doc) {
     for (const auto& [key, bytes] : doc.shared.records()) shared.insert(key);
     for (const Section& s : kDocumentSections)
         addIfAny(out, s.name, writeSection(s, doc.shared, shared));
+    writeEntries(doc, out);
+    for (const TextSection& s : kTextSections)
+        addIfAny(out, s.name, writeTexts(s, doc.shared, shared));
+    writeNotationSections(out, doc.shared, shared);
     Json prefs = Json::array();
     for (const auto& [key, bytes] : doc.shared.records()) {
         if (!isPreference(key.tag) || bytes.size() != kPrefsSize) continue;
         Json words = Json::array();
-        for (uint32_t w = 0; w < kPrefsSize; w += 2) words.push_back(le::word(bytes.data(), w));
+        for (uint32_t w = 0; w < kPrefsSize; w += 2) words.push_back(le::u16(bytes.data(), w));
         prefs.push_back(Json{{"tag", tagText(key.tag)},
                              {"item", shown(key.w0)},
                              {"inci", shown(key.w1)},
@@ -380,6 +429,17 @@ Document documentFrom(const Json& json) {
                "measures",
                "staves",
                "numberRegions",
+               "layers",
+               "hiddenLayers",
+               "textBlocks",
+               "blockTexts",
+               "expressionTexts",
+               "categories",
+               "articulationDefs",
+               "expressionDefs",
+               "expressions",
+               "expressionStaffLists",
+               "midiExpressions",
                "preferences",
                "parts",
                "records"});
@@ -419,6 +479,10 @@ Document documentFrom(const Json& json) {
         }
     }
     for (const Section& s : kDocumentSections) readSection(s, json, "", doc.shared, placed);
+    readEntries(json, doc);
+    for (const TextSection& s : kTextSections) readTexts(s, json, doc.shared, placed);
+    for (SectionRecord& r : readNotationSections(json))
+        placed.add(doc.shared, r.key, std::move(r.bytes), r.at);
     readPreferences(json, doc, placed);
     readParts(json, doc, placed);
     readRecords(json, doc, placed);

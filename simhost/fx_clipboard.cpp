@@ -2,7 +2,7 @@
 // only remembers the region it was made from.
 #include "simhost/fxexports.h"
 #include "simhost/host.h"
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "simhost/region.h"
 
 using namespace sim;
@@ -15,7 +15,7 @@ std::vector<int64_t> clipArgs(std::vector<int64_t> head, const void* record) {
     if (!record) return head;
     const auto region = regionArgs(readRegion(record));
     head.insert(head.end(), region.begin(), region.end());
-    for (uint32_t at : {20u, 24u}) head.push_back(static_cast<int32_t>(le::dword(record, at)));
+    for (uint32_t at : {20u, 24u}) head.push_back(static_cast<int32_t>(le::u32(record, at)));
     return head;
 }
 

@@ -11,7 +11,7 @@ namespace {
 // The buffer FX_GetDocumentPath fills holds a Windows path: 260 characters.
 constexpr size_t kPathCapacity = 260;
 
-int16_t scriptedNextPart(PartWalkScript& script) {
+int16_t scriptedNext(WalkScript& script) {
     const int16_t id = script.answers[script.next++];
     if (script.next == script.answers.size()) {
         script.next = 0;
@@ -38,7 +38,9 @@ FX_EXPORT int16_t FXCALL FX_SetCurrentEnigmaDocument(int16_t doc, uint32_t ver) 
 
 FX_EXPORT int16_t FXCALL FX_GetNextEnigmaDocument(int16_t doc, uint32_t ver) {
     if (enterCall("FX_GetNextEnigmaDocument", {doc}, ver)) return 0;
-    const auto& docs = host().documents;
+    Host& h = host();
+    if (!h.documentWalk.answers.empty()) return scriptedNext(h.documentWalk);
+    const auto& docs = h.documents;
     auto it = docs.upper_bound(doc);
     return it == docs.end() ? 0 : it->first;
 }
@@ -70,12 +72,13 @@ FX_EXPORT void FXCALL FX_SetCurrentPartID(int16_t part, uint32_t ver) {
 FX_EXPORT int16_t FXCALL FX_GetNextPartID(int16_t part, uint32_t ver) {
     if (enterCall("FX_GetNextPartID", {part}, ver)) return -1;
     Host& h = host();
-    if (!h.partWalk.answers.empty()) return scriptedNextPart(h.partWalk);
+    if (!h.partWalk.answers.empty()) return scriptedNext(h.partWalk);
     const auto& parts = h.doc().parts;
     auto it = parts.upper_bound(part);
     return it == parts.end() ? -1 : it->first;
 }
 
+// "" for an unknown part.
 FX_EXPORT const char* FXCALL FX_GetPartName(int16_t part, uint32_t ver) {
     if (enterCall("FX_GetPartName", {part}, ver)) return "";
     const auto& parts = host().doc().parts;

@@ -1,16 +1,15 @@
-// Messages, edit brackets, dialog items, chord analysis and layers: the host only
-// records what it was asked, since none of them changes the document.
+// Messages, edit brackets, dialog items, chord analysis and layers. Only the edit
+// brackets act on the document (undo.h); the others the host only records. Layers
+// are numbered from 0; the document says which it hides.
 #include "simhost/fxexports.h"
 #include "simhost/host.h"
+#include "simhost/undo.h"
 
 using namespace sim;
 
 namespace {
 
 int64_t word(fxword w) { return static_cast<int64_t>(w); }
-
-// Four layers, numbered from 0, all shown: what a fresh document offers.
-constexpr int16_t kLayers = 4;
 
 } // namespace
 
@@ -23,22 +22,20 @@ FX_AlertMessage(uint32_t a, uint16_t b, uint32_t c, const char* text, uint32_t v
 }
 
 FX_EXPORT int32_t FXCALL FX_StartFinaleEdit(const char* undoText, uint32_t ver) {
-    if (enterCall("FX_StartFinaleEdit", {}, ver, undoText ? undoText : "")) return 0;
-    ++host().openEdits;
+    const std::string text = undoText ? undoText : "";
+    if (enterCall("FX_StartFinaleEdit", {}, ver, text)) return 0;
+    openEdit(text);
     return 1;
 }
 
 FX_EXPORT int16_t FXCALL FX_EndFinaleEdit(uint32_t ver) {
-    Host& h = host();
-    if (enterCall("FX_EndFinaleEdit", {}, ver) || h.openEdits == 0) return 0;
-    --h.openEdits;
-    return 1;
+    if (enterCall("FX_EndFinaleEdit", {}, ver)) return 0;
+    return endEdit() ? 1 : 0;
 }
 
 FX_EXPORT void FXCALL FX_CancelFinaleEdit(uint32_t ver) {
-    Host& h = host();
-    if (enterCall("FX_CancelFinaleEdit", {}, ver) || h.openEdits == 0) return;
-    --h.openEdits;
+    if (enterCall("FX_CancelFinaleEdit", {}, ver)) return;
+    cancelEdit();
 }
 
 FX_EXPORT void FXCALL FX_ShowHideDlgItem(fxword dialog, fxword item, int16_t show, uint32_t ver) {
@@ -59,10 +56,11 @@ FX_EXPORT int16_t FXCALL FX_AnalyzeChord(fxword a, fxword b, fxword c, uint32_t 
 
 FX_EXPORT int16_t FXCALL FX_GetMaxLayers(uint32_t ver) {
     if (enterCall("FX_GetMaxLayers", {}, ver)) return 0;
-    return kLayers;
+    return host().maxLayers;
 }
 
 FX_EXPORT int16_t FXCALL FX_GetShowLayer(int16_t layer, uint32_t ver) {
+    Host& h = host();
     if (enterCall("FX_GetShowLayer", {layer}, ver)) return 0;
-    return layer >= 0 && layer < kLayers ? 1 : 0;
+    return layer >= 0 && layer < h.maxLayers && !h.doc().hiddenLayers.count(layer) ? 1 : 0;
 }

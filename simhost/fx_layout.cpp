@@ -1,5 +1,6 @@
-// Layout, redraw and scrolling. The host keeps no pictures, so only the layout
-// request has an effect: it is counted per part and handed to the test's hook.
+// Layout, redraw and scrolling. The host keeps no pictures: a layout request is
+// counted per part and handed to the test's hook, a scroll moves the window's
+// position, and a redraw is only traced.
 #include "simhost/fxexports.h"
 #include "simhost/host.h"
 #include "simhost/region.h"
@@ -22,5 +23,9 @@ FX_EXPORT int32_t FXCALL FX_RedrawMusic(void* region, uint32_t ver) {
 }
 
 FX_EXPORT int32_t FXCALL FX_ScrollTo(int16_t a, int16_t b, uint32_t ver) {
-    return enterCall("FX_ScrollTo", {a, b}, ver) ? 0 : 1;
+    if (enterCall("FX_ScrollTo", {a, b}, ver)) return 0;
+    WindowInfo& window = host().window;
+    window.scrolledMeasure = a;
+    window.scrolledStaff = b;
+    return 1;
 }

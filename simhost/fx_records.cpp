@@ -1,21 +1,33 @@
 // The record functions: load, save, create, delete and the walk over a tag.
+// Per-part tags address the current part.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "simhost/fxexports.h"
 #include "simhost/host.h"
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 
 using namespace sim;
 
 namespace {
 
-// Trace arguments of a record call: the tag, the three block words, then the rest.
-std::vector<int64_t> recordArgs(uint32_t tag, const void* block, std::vector<int64_t> rest) {
-    std::vector<int64_t> args{tag};
-    for (uint32_t at = 0; at < 6; at += 2) args.push_back(block ? le::word(block, at) : -1);
-    args.insert(args.end(), rest.begin(), rest.end());
-    return args;
+// Trace arguments of a record call: the tag, the three block words, then the
+// rest. Held in place: record calls are most of what a command asks.
+struct RecordArgs {
+    RecordArgs(uint32_t tag, const void* block, std::initializer_list<int64_t> rest) {
+        values[count++] = tag;
+        for (uint32_t at = 0; at < 6; at += 2) values[count++] = block ? le::u16(block, at) : -1;
+        for (int64_t value : rest) values[count++] = value;
+    }
+    operator TraceArgs() const { return TraceArgs(values, count); }
+
+    int64_t values[6] = {};
+    size_t count = 0;
+};
+
+RecordArgs recordArgs(uint32_t tag, const void* block, std::initializer_list<int64_t> rest) {
+    return RecordArgs(tag, block, rest);
 }
 
 // Copies at most `capacity` bytes of the record into the caller's buffer.
@@ -29,6 +41,9 @@ Bytes bytesOf(const void* data, uint32_t size) {
     const auto* p = static_cast<const uint8_t*>(data);
     return Bytes(p, p + size);
 }
+
+// A record the caller hands in, kept beside its call when the trace keeps them.
+void noteWritten(const void* data, uint32_t size) { host().trace.recordWritten(data, size); }
 
 // Moves the block to the neighbour that `step` finds; a caller's buffer receives it.
 template <typename Step>
@@ -58,6 +73,11 @@ FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver
     if (!record || !size) return 0;
     if (!data) {
         *size = static_cast<uint32_t>(record->size());
+        auto script = h.sizeQueryScript.find(tag);
+        if (script != h.sizeQueryScript.end() && !script->second.empty()) {
+            *size = script->second.front();
+            script->second.erase(script->second.begin());
+        }
         return 1;
     }
     const uint32_t delivered = deliver(*record, data, *size);
@@ -71,7 +91,8 @@ FX_SaveEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver)
     if (enterCall("FX_SaveEData", recordArgs(tag, block, {addressArg(data), size}), ver) ||
         !block || (!data && size > 0))
         return 0;
-    host().doc().storeFor(tag).put(blockKey(tag, block), bytesOf(data, size));
+    noteWritten(data, size);
+    host().doc().storeFor(tag).put(blockKey(tag, block), static_cast<const uint8_t*>(data), size);
     return 1;
 }
 
@@ -80,6 +101,7 @@ FX_CreateEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ve
     if (enterCall("FX_CreateEData", recordArgs(tag, block, {addressArg(data), size}), ver) ||
         !block || (!data && size > 0))
         return 0;
+    noteWritten(data, size);
     RecordStore& store = host().doc().storeFor(tag);
     const Key key = store.assignNumbers(blockKey(tag, block));
     // A create never overwrites: the caller asked for a new record.

@@ -33,6 +33,7 @@ FX_EXPORT void FXCALL FX_SetCurERegion(void* region, uint32_t ver) {
     host().doc().selection = readRegion(region);
 }
 
+// Slot k of list n is entry k of the instrument list (simhost.h).
 FX_EXPORT int16_t FXCALL FX_SlotToInst(int16_t slot, uint16_t instList, uint32_t ver) {
     if (enterCall("FX_SlotToInst", {slot, instList}, ver)) return 0;
     const auto staves = staffList(host().doc(), instList);

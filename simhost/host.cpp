@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 
 namespace sim {
 
@@ -26,10 +26,11 @@ Host& host() {
     return instance;
 }
 
-bool enterCall(const char* fn, std::vector<int64_t> args, uint32_t ver, std::string text) {
+bool enterCall(const char* fn, TraceArgs args, uint32_t ver, std::string_view text) {
     Host& h = host();
-    h.trace.push_back(Call{fn, std::move(args), ver, h.doc().currentPart, std::move(text)});
-    auto it = h.faults.find(fn);
+    h.trace.record(fn, args, ver, h.doc().currentPart, text);
+    if (h.faults.empty()) return false;
+    auto it = h.faults.find(std::string_view(fn));
     if (it == h.faults.end()) return false;
     auto& pending = it->second;
     for (int32_t& remaining : pending) --remaining;
@@ -40,13 +41,13 @@ bool enterCall(const char* fn, std::vector<int64_t> args, uint32_t ver, std::str
 }
 
 Key blockKey(uint32_t tag, const void* block) {
-    return normalized(Key{tag, le::word(block, 0), le::word(block, 2), le::word(block, 4)});
+    return normalized(Key{tag, le::u16(block, 0), le::u16(block, 2), le::u16(block, 4)});
 }
 
 void writeBlock(void* block, const Key& key) {
-    le::setWord(block, 0, key.w0);
-    le::setWord(block, 2, key.w1);
-    if (isDetailTag(key.tag)) le::setWord(block, 4, key.w2);
+    le::put16(block, 0, key.w0);
+    le::put16(block, 2, key.w1);
+    if (isDetailTag(key.tag)) le::put16(block, 4, key.w2);
 }
 
 } // namespace sim

@@ -9,10 +9,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "simhost/entryframes.h"
 #include "simhost/simhost.h"
 #include "simhost/store.h"
+#include "simhost/trace.h"
 
 namespace sim {
 
@@ -31,12 +34,27 @@ struct Document {
     Region selection;
     std::map<int16_t, int32_t> measureDurations;
     std::map<int16_t, std::string> fonts;
+    // (staff, measure, layer) -> the layer's entries; a layer without entries
+    // has no key.
+    std::map<std::tuple<int16_t, int16_t, int16_t>, std::vector<Entry>> entries;
+    std::set<int16_t> hiddenLayers;
 
     // The store that holds records of the tag in the current part's view.
     RecordStore& storeFor(uint32_t tag);
 };
 
-struct PartWalkScript {
+// The layers a document offers, numbered from 0.
+constexpr int16_t kHostLayers = 4;
+
+// An edit bracket the host holds open: the document it began in, as it was then.
+struct OpenEdit {
+    int16_t document;
+    std::string undoText;
+    Document before;
+};
+
+// Scripted answers of a walk over numbers (parts, documents).
+struct WalkScript {
     std::vector<int16_t> answers;
     size_t next = 0;
     bool forever = false;
@@ -47,14 +65,23 @@ struct Host {
     std::map<int16_t, Document> documents;
     int16_t currentDocument = 1;
 
-    std::vector<Call> trace;
-    std::map<std::string, std::vector<int32_t>> faults; // calls still to come before each fault
+    Trace trace;
+    // Calls still to come before each fault; looked up by the export's name
+    // without making a string of it.
+    std::map<std::string, std::vector<int32_t>, std::less<>> faults;
     std::vector<std::string> alerts;
-    int32_t openEdits = 0;
+    std::vector<OpenEdit> edits; // innermost last
+    std::vector<UndoStep> undoSteps;
+    WindowInfo window;
+    std::vector<int32_t> menuCommands;
+    int16_t maxLayers = kHostLayers;
+    FrameTable frames;
 
     std::map<uint32_t, uint32_t> loadSizeOverride;
+    std::map<uint32_t, std::vector<uint32_t>> sizeQueryScript; // answers still to give, in order
     std::set<uint32_t> stalledNext;
-    PartWalkScript partWalk;
+    WalkScript partWalk;
+    WalkScript documentWalk;
 
     std::function<void(int16_t)> relayout;
     std::map<uint32_t, Region> clips; // what each live clip token holds
@@ -67,9 +94,10 @@ struct Host {
 Host& host();
 
 // Every FX_ export starts here: the call goes into the trace and an injected fault
-// is consumed. True when the call must fail without effect.
+// is consumed. True when the call must fail without effect. fn is the export's
+// name as a literal; args and text are only read during the call.
 [[nodiscard]] bool
-enterCall(const char* fn, std::vector<int64_t> args, uint32_t ver, std::string text = {});
+enterCall(const char* fn, TraceArgs args, uint32_t ver, std::string_view text = {});
 
 // An address argument as the trace records it.
 inline int64_t addressArg(const void* p) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 
 namespace sim {
 
@@ -38,13 +38,13 @@ int shiftOf(uint16_t mask) {
     return shift;
 }
 
-int16_t s16(const Bytes& b, uint32_t at) { return le::signedWord(b.data(), at); }
+int16_t s16(const Bytes& b, uint32_t at) { return le::i16(b.data(), at); }
 
 Json fieldValue(const Field& f, const Bytes& b) {
-    const uint16_t word = le::word(b.data(), f.offset);
+    const uint16_t word = le::u16(b.data(), f.offset);
     switch (f.kind) {
     case FieldKind::Int16: return static_cast<int32_t>(s16(b, f.offset)) - f.bias;
-    case FieldKind::Int32: return static_cast<int32_t>(le::dword(b.data(), f.offset));
+    case FieldKind::Int32: return static_cast<int32_t>(le::u32(b.data(), f.offset));
     case FieldKind::Flags: return hex(word & f.mask, 4);
     case FieldKind::Bits: return (word & f.mask) >> shiftOf(f.mask);
     case FieldKind::Text: {
@@ -55,21 +55,21 @@ Json fieldValue(const Field& f, const Bytes& b) {
     }
     case FieldKind::Font:
         return Json::array(
-            {s16(b, f.offset), s16(b, f.offset + 2), le::word(b.data(), f.offset + 4)});
+            {s16(b, f.offset), s16(b, f.offset + 2), le::u16(b.data(), f.offset + 4)});
     }
     return nullptr;
 }
 
 void putField(const Field& f, const Json& value, const std::string& at, Bytes& b) {
-    const uint16_t word = le::word(b.data(), f.offset);
+    const uint16_t word = le::u16(b.data(), f.offset);
     switch (f.kind) {
     case FieldKind::Int16: {
         const int64_t stored = readNumber(value, at, -32768 - f.bias, 32767 - f.bias) + f.bias;
-        le::setWord(b.data(), f.offset, static_cast<uint16_t>(stored));
+        le::put16(b.data(), f.offset, static_cast<uint16_t>(stored));
         return;
     }
     case FieldKind::Int32:
-        le::setDword(
+        le::put32(
             b.data(), f.offset, static_cast<uint32_t>(readNumber(value, at, INT32_MIN, INT32_MAX)));
         return;
     case FieldKind::Flags: {
@@ -78,13 +78,13 @@ void putField(const Field& f, const Json& value, const std::string& at, Bytes& b
             fail(at,
                  "bits " + hex(static_cast<uint32_t>(bits & ~f.mask), 4) +
                      " are not this word's; they have fields of their own");
-        le::setWord(b.data(), f.offset, static_cast<uint16_t>(word | bits));
+        le::put16(b.data(), f.offset, static_cast<uint16_t>(word | bits));
         return;
     }
     case FieldKind::Bits: {
         const int shift = shiftOf(f.mask);
         const int64_t v = readNumber(value, at, 0, f.mask >> shift);
-        le::setWord(b.data(), f.offset, static_cast<uint16_t>(word | (v << shift)));
+        le::put16(b.data(), f.offset, static_cast<uint16_t>(word | (v << shift)));
         return;
     }
     case FieldKind::Text: {
@@ -101,15 +101,15 @@ void putField(const Field& f, const Json& value, const std::string& at, Bytes& b
     case FieldKind::Font: {
         if (!value.is_array() || value.size() != 3)
             fail(at, "expected [font number, size, effects]");
-        le::setWord(b.data(),
-                    f.offset,
-                    static_cast<uint16_t>(readNumber(value[0], at + "/0", -32768, 32767)));
-        le::setWord(b.data(),
-                    f.offset + 2,
-                    static_cast<uint16_t>(readNumber(value[1], at + "/1", -32768, 32767)));
-        le::setWord(b.data(),
-                    f.offset + 4,
-                    static_cast<uint16_t>(readNumber(value[2], at + "/2", 0, 0xFFFF)));
+        le::put16(b.data(),
+                  f.offset,
+                  static_cast<uint16_t>(readNumber(value[0], at + "/0", -32768, 32767)));
+        le::put16(b.data(),
+                  f.offset + 2,
+                  static_cast<uint16_t>(readNumber(value[1], at + "/1", -32768, 32767)));
+        le::put16(b.data(),
+                  f.offset + 4,
+                  static_cast<uint16_t>(readNumber(value[2], at + "/2", 0, 0xFFFF)));
         return;
     }
     }

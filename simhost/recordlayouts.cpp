@@ -67,6 +67,48 @@ const Layout kPageLayout{22,
                              {"scale", 0x14, K::Int16},
                          }};
 
+const Layout kTextBlockLayout{26,
+                              {
+                                  {"rawText", 0x00, K::Int16},
+                                  {"setting", 0x08, K::Int16},
+                                  {"flags", 0x0E, K::Flags},
+                                  {"textKind", 0x18, K::Flags},
+                              }};
+const Layout kTextExpressionDefLayout{34,
+                                      {
+                                          {"textBlock", 0, K::Int16},
+                                          {"rehearsalStyle", 2, K::Int16},
+                                          {"category", 26, K::Bits, 0x3FFF},
+                                          {"categoryFlags", 26, K::Flags, 0xC000},
+                                      }};
+
+const Layout kExpressionLayout{24,
+                               {
+                                   {"definition", 0, K::Int16},
+                                   {"staff", 8, K::Int16},
+                                   {"flags", 10, K::Flags},
+                                   {"staffList", 14, K::Int16},
+                               }};
+
+const Layout kCategoryLayout{98,
+                             {
+                                 {"number", 0, K::Int16},
+                             }};
+
+const Layout kArticulationDefLayout{48,
+                                    {
+                                        {"mainSymbol", 0, K::Bits, 0x00FF},
+                                        {"mainEffects", 0, K::Bits, 0xFF00},
+                                        {"mainFont", 2, K::Bits, 0x00FF},
+                                        {"mainSize", 2, K::Bits, 0xFF00},
+                                        {"placement", 10, K::Flags},
+                                        {"flippedSymbol", 12, K::Bits, 0x00FF},
+                                        {"flippedEffects", 12, K::Bits, 0xFF00},
+                                        {"flippedFont", 14, K::Bits, 0x00FF},
+                                        {"flippedSize", 14, K::Bits, 0xFF00},
+                                        {"kinds", 22, K::Flags},
+                                    }};
+
 namespace {
 
 // The score and the parts settings blocks of the current region layout.

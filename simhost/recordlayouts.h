@@ -36,7 +36,8 @@ struct Layout {
 };
 
 // By record: measure, staff, staff system, system staff, freeze record,
-// multimeasure rest, page, and the two layouts of a measure-number region.
+// multimeasure rest, page, text block, and the two layouts of a
+// measure-number region.
 extern const Layout kMeasureLayout;
 extern const Layout kStaffLayout;
 extern const Layout kSystemLayout;
@@ -44,7 +45,14 @@ extern const Layout kSystemStaffLayout;
 extern const Layout kFreezeLayout;
 extern const Layout kRestLayout;
 extern const Layout kPageLayout;
+extern const Layout kTextBlockLayout;
 extern const Layout kNumberRegionLayout;
 extern const Layout kLegacyNumberRegionLayout;
+// The fixed part of a text expression definition (its description follows),
+// an expression assignment, a category, an articulation definition.
+extern const Layout kTextExpressionDefLayout;
+extern const Layout kExpressionLayout;
+extern const Layout kCategoryLayout;
+extern const Layout kArticulationDefLayout;
 
 } // namespace sim

@@ -1,6 +1,7 @@
 #include "simhost/region.h"
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
+#include "abi/regionrecord.h"
 #include "simhost/tags.h"
 
 namespace sim {
@@ -9,31 +10,31 @@ namespace {
 
 using namespace tags;
 
-int16_t s16(const void* p, uint32_t at) { return le::signedWord(p, at); }
-void put16(void* p, uint32_t at, int16_t v) { le::setWord(p, at, static_cast<uint16_t>(v)); }
+int16_t s16(const void* p, uint32_t at) { return le::i16(p, at); }
+void put16(void* p, uint32_t at, int16_t v) { le::put16(p, at, static_cast<uint16_t>(v)); }
 
 } // namespace
 
 Region readRegion(const void* r) {
-    return Region{s16(r, 0),
-                  s16(r, 2),
-                  s16(r, 4),
-                  static_cast<int32_t>(le::dword(r, 6)),
-                  s16(r, 10),
-                  s16(r, 12),
-                  s16(r, 14),
-                  static_cast<int32_t>(le::dword(r, 16))};
+    return Region{s16(r, kRegionStartListAt),
+                  s16(r, kRegionStartSlotAt),
+                  s16(r, kRegionStartMeasureAt),
+                  static_cast<int32_t>(le::u32(r, kRegionStartPosAt)),
+                  s16(r, kRegionEndListAt),
+                  s16(r, kRegionEndSlotAt),
+                  s16(r, kRegionEndMeasureAt),
+                  static_cast<int32_t>(le::u32(r, kRegionEndPosAt))};
 }
 
 void writeRegion(void* r, const Region& g) {
-    put16(r, 0, g.startList);
-    put16(r, 2, g.startSlot);
-    put16(r, 4, g.startMeasure);
-    le::setDword(r, 6, static_cast<uint32_t>(g.startPos));
-    put16(r, 10, g.endList);
-    put16(r, 12, g.endSlot);
-    put16(r, 14, g.endMeasure);
-    le::setDword(r, 16, static_cast<uint32_t>(g.endPos));
+    put16(r, kRegionStartListAt, g.startList);
+    put16(r, kRegionStartSlotAt, g.startSlot);
+    put16(r, kRegionStartMeasureAt, g.startMeasure);
+    le::put32(r, kRegionStartPosAt, static_cast<uint32_t>(g.startPos));
+    put16(r, kRegionEndListAt, g.endList);
+    put16(r, kRegionEndSlotAt, g.endSlot);
+    put16(r, kRegionEndMeasureAt, g.endMeasure);
+    le::put32(r, kRegionEndPosAt, static_cast<uint32_t>(g.endPos));
 }
 
 bool isEmpty(const Region& region) { return region.startMeasure == 0 && region.endMeasure == 0; }
@@ -69,7 +70,7 @@ Region wholeDocumentOf(Document& doc) {
         if (k.w0 <= kLastOrdinaryItem) last = static_cast<int16_t>(k.w0);
     if (last == 0) return Region{};
     const auto slots = static_cast<int16_t>(staffList(doc, 0).size());
-    return Region{0, 1, 1, 0, 0, slots, last, kToMeasureEnd};
+    return Region{0, 1, 1, 0, 0, slots, last, kRegionToMeasureEnd};
 }
 
 } // namespace sim

@@ -1,4 +1,5 @@
-// The host's region record and the views of a document it is computed from.
+// The host's region record (abi/regionrecord.h) as the host reads and writes
+// it, and the views of a document it is computed from.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,6 @@
 #include "simhost/host.h"
 
 namespace sim {
-
-constexpr int32_t kToMeasureEnd = 0x7FFFFFFF; // an end position: the whole last measure
 
 Region readRegion(const void* record);
 void writeRegion(void* record, const Region& region);

@@ -6,6 +6,7 @@
 // because the plug-in calls its host on one thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,6 +36,26 @@ SIM_API bool setCurrentDocument(int16_t doc);
 SIM_API int16_t currentDocument();
 // The path FX_GetDocumentPath reports for the current document ("" by default).
 SIM_API void setDocumentPath(const std::string& path);
+// The open documents' numbers in ascending order, the order FX_GetNextEnigmaDocument
+// walks them.
+SIM_API std::vector<int16_t> documents();
+
+// ---- the document window ---------------------------------------------------
+
+// What FX_GetCurrentWindowInfo reports about the window showing the current
+// document, and where FX_ScrollTo last scrolled it.
+struct WindowInfo {
+    uint32_t handle = 0x00010001; // 0 stands for a window the host cannot name
+    bool pageView = false;
+    int16_t zoom = 100; // percent
+    int16_t page = 1;   // the page shown in page view
+    int16_t scrolledMeasure = 1;
+    int16_t scrolledStaff = 1;
+};
+SIM_API void setWindowInfo(const WindowInfo& info);
+SIM_API WindowInfo windowInfo();
+// The command numbers FX_ExecuteMenuItem ran, oldest first.
+SIM_API std::vector<int32_t> menuCommands();
 
 // ---- records --------------------------------------------------------------
 
@@ -122,6 +143,50 @@ SIM_API void onUpdateLayout(std::function<void(int16_t part)> relayout);
 // Clip tokens handed out by FX_CopyCutMusic and not yet disposed.
 SIM_API int32_t liveClipTokens();
 
+// ---- entries, entry frames and layers -------------------------------------
+
+// One note of an entry. pitch and alteration are the host's own words of the
+// note; number is the note's number within its entry, flags its flag word.
+struct EntryNote {
+    uint16_t pitch = 0;
+    uint16_t alteration = 0;
+    int16_t number = 0;
+    uint32_t flags = 0;
+};
+SIM_API bool operator==(const EntryNote& a, const EntryNote& b);
+
+// A note, chord or rest (no notes) of one layer of one cell, lasting `duration`
+// units (4096 = a whole note). A document holds at most 12 notes per entry.
+struct Entry {
+    int32_t duration = 0;
+    uint32_t flags = 0;
+    std::vector<EntryNote> notes;
+};
+SIM_API bool operator==(const Entry& a, const Entry& b);
+
+// The entries of a layer (0 = the first) of the cell (staff number, measure) of
+// the current document, in order. Setting none removes the layer's entries.
+SIM_API void setEntries(int16_t staff, int16_t measure, int16_t layer, std::vector<Entry> entries);
+SIM_API std::vector<Entry> entries(int16_t staff, int16_t measure, int16_t layer);
+
+// Layers the current document shows; every layer is shown unless hidden here.
+SIM_API void setLayerShown(int16_t layer, bool shown);
+
+// An entry frame FX_LoadTGF handed out and FX_FreeTGF has not taken back yet:
+// where it came from. A frame still here after a command is a leak of the
+// plug-in; the next reset releases it.
+struct LiveFrame {
+    int16_t document;
+    int16_t staff;
+    int16_t slot;
+    int16_t measure;
+    int16_t layer;
+};
+SIM_API std::vector<LiveFrame> liveEntryFrames();
+// The report of one such frame: "entry frame of staff 2 (slot 1), measure 3,
+// layer 0 never freed".
+SIM_API std::string leakReport(const LiveFrame& frame);
+
 // ---- document files (docs/document-format.md) ---------------------------
 
 // The outcome of reading or writing a document file. On failure `error` names the
@@ -163,6 +228,18 @@ SIM_API const std::vector<Call>& trace();
 SIM_API void clearTrace();
 SIM_API int32_t countCalls(const std::string& fn);
 
+// Keeps only the first `calls` calls in the trace from now on (0: none), so a
+// long benchmark holds its memory; every call is still counted, and faults
+// still fire. reset() keeps every call again.
+SIM_API void setTraceBound(size_t calls);
+// The calls that arrived since the trace was last cleared, kept or not.
+SIM_API uint64_t callsArrived();
+// While on (off after reset), the trace also keeps the bytes each FX_SaveEData
+// and FX_CreateEData call hands in, so the calls can be made again as they came.
+SIM_API void keepWrittenRecords(bool on);
+// The bytes the traced call at that position handed in, or null when none were kept.
+SIM_API const std::vector<uint8_t>* writtenRecord(size_t traceIndex);
+
 // The nth call of fn from now on (1 = the next one) returns the host's failure
 // result and has no effect; it is still traced. The failure result is 0 (or null,
 // or nothing), except -1 for FX_GetCurrentPartID and FX_GetNextPartID and "" for
@@ -172,20 +249,41 @@ SIM_API void clearFaults();
 
 // Texts received by FX_AlertMessage, oldest first.
 SIM_API std::vector<std::string> alerts();
-// Open edit brackets: FX_StartFinaleEdit minus FX_EndFinaleEdit/FX_CancelFinaleEdit.
+// Edit brackets. FX_StartFinaleEdit opens one in the current document and keeps
+// the document as it is; brackets nest. FX_EndFinaleEdit closes the innermost:
+// its changes stand, and closing the outermost makes them one undoable step.
+// FX_CancelFinaleEdit closes the innermost and gives its document back every
+// record, part, font and selection it had when that bracket opened.
+// The brackets open now.
 SIM_API int32_t openEdits();
+// The undoable steps the outermost brackets made, oldest first.
+struct UndoStep {
+    int16_t document;
+    std::string undoText;
+};
+SIM_API std::vector<UndoStep> undoSteps();
 
 // ---- hooks for hostile-host tests (cleared by reset and clearHooks) ------
 
 // Every later successful FX_LoadEData of the tag (with a buffer) writes `size` back
 // instead of the delivered byte count; it still copies at most the capacity.
 SIM_API void overrideLoadSize(uint32_t tag, uint32_t size);
+// The next size queries (FX_LoadEData without a buffer) of an existing record of
+// the tag report these sizes in order, whatever the record holds, as if it
+// changed between the calls; afterwards they report the stored size again.
+SIM_API void scriptSizeQueries(uint32_t tag, std::vector<uint32_t> answers);
 // The next calls of FX_GetNextPartID answer with these ids in order, whatever id
 // they are asked about; afterwards they answer normally, or, with `forever`, start
 // the list again, so the walk never sees -1. {1, 1, -1} repeats an id.
 SIM_API void scriptNextPartIDs(std::vector<int16_t> answers, bool forever);
+// The same for FX_GetNextEnigmaDocument: {1, 2} with `forever` is a document list
+// that never reaches 0.
+SIM_API void scriptNextDocuments(std::vector<int16_t> answers, bool forever);
 // FX_NextEData and FX_PreviousEData of the tag return 1 but leave the block as it is.
 SIM_API void stallNextEData(uint32_t tag);
+// FX_GetMaxLayers answers this count (the host's own is 4); layers from the
+// count on have no frames and are not shown.
+SIM_API void setMaxLayers(int16_t count);
 SIM_API void clearHooks();
 
 } // namespace sim

@@ -20,6 +20,10 @@ const Bytes* RecordStore::find(const Key& key) const {
 
 void RecordStore::put(const Key& key, Bytes bytes) { records_[normalized(key)] = std::move(bytes); }
 
+void RecordStore::put(const Key& key, const uint8_t* data, size_t size) {
+    records_[normalized(key)].assign(data, data + size);
+}
+
 bool RecordStore::erase(const Key& key) { return records_.erase(normalized(key)) > 0; }
 
 std::optional<Key> RecordStore::after(const Key& key) const {

@@ -35,6 +35,8 @@ public:
     const Bytes* find(const Key& key) const;
     // Creates or replaces the record.
     void put(const Key& key, Bytes bytes);
+    // The same from the caller's buffer; replacing a record reuses its storage.
+    void put(const Key& key, const uint8_t* data, size_t size);
     // False when there was no such record.
     bool erase(const Key& key);
     // The first record of the same tag after (or before) the key, in walk order; the

@@ -20,7 +20,14 @@ constexpr uint32_t kSystemStaff = four('S', 'O', 'I', 'u');
 constexpr uint32_t kFreeze = four('o', 't', 'F', 'M');
 constexpr uint32_t kPage = four('S', 'O', 'P', 'S');
 constexpr uint32_t kRest = 0x4F025849; // 'O', 0x02, 'X', 'I'
+constexpr uint32_t kBlockText = four('t', 'x', 'b', 'l');
+constexpr uint32_t kExpressionText = four('t', 'x', 'x', 'p');
+constexpr uint32_t kTextBlock = four('S', 'O', 'T', 'X');
 constexpr uint32_t kMidiExpression = four('d', 't', 'M', 'E');
+constexpr uint32_t kTextExpressionDef = four('S', 'O', 'D', 'T');
+constexpr uint32_t kExpression = four('S', 'O', 'D', 'Y');
+constexpr uint32_t kCategory = four('S', 'O', 'C', 'D');
+constexpr uint32_t kArticulationDef = four('S', 'O', 'A', 'D');
 // Raw preference records are 'o','t',c1,c2.
 constexpr uint32_t kPrefsHigh = four('o', 't', 0, 0);
 

@@ -13,12 +13,12 @@
 
 #include "tests/binary/loadedplugin.h"
 #include "tests/binary/pluginnames.h"
-#include "tools/kxhost/entrypoints.h"
+#include "abi/entrypoints.h"
+#include "abi/itemrecord.h"
+#include "abi/regionrecord.h"
 
 namespace {
 
-using kxhost::kItemRecordSize;
-using kxhost::kRegionSize;
 constexpr uint8_t kUntouched = 0xCC;
 
 class PluginAbi : public ::testing::Test {
@@ -62,7 +62,7 @@ TEST_F(PluginAbi, OrdinalsOneToSixAreTheEntryPointsInAlphabeticalOrder) {
 #endif
 
 TEST_F(PluginAbi, HandshakeAnswersTheInterfaceVersionWhateverTheHost) {
-    const auto version = entry<kxhost::VersionFn>("FinaleExtensionVersion");
+    const auto version = entry<decltype(&FinaleExtensionVersion)>("FinaleExtensionVersion");
     ASSERT_NE(version, nullptr);
     for (uint32_t host : {0x1B200000u, 0x0F000200u, 0u, 0xFFFFFFFFu}) {
         EXPECT_EQ(version(host), 0x10000000u) << std::hex << host;
@@ -70,7 +70,7 @@ TEST_F(PluginAbi, HandshakeAnswersTheInterfaceVersionWhateverTheHost) {
 }
 
 TEST_F(PluginAbi, InitSetsBitZeroAndKeepsTheOthers) {
-    const auto init = entry<kxhost::InitFn>("FinaleExtensionInit");
+    const auto init = entry<decltype(&FinaleExtensionInit)>("FinaleExtensionInit");
     ASSERT_NE(init, nullptr);
     const struct {
         uint32_t before;
@@ -86,7 +86,7 @@ TEST_F(PluginAbi, InitSetsBitZeroAndKeepsTheOthers) {
 
 // The bytes of a 64-byte text field that holds text.
 std::vector<uint8_t> field(const char* text) {
-    std::vector<uint8_t> bytes(kxhost::kItemTextSize, 0);
+    std::vector<uint8_t> bytes(kItemTextSize, 0);
     std::memcpy(bytes.data(), text, std::strlen(text));
     return bytes;
 }
@@ -96,7 +96,7 @@ std::vector<uint8_t> bytesAt(const std::vector<uint8_t>& record, size_t offset, 
 }
 
 TEST_F(PluginAbi, EnumerateFillsTheItemRecord) {
-    const auto enumerate = entry<kxhost::EnumerateFn>("FinaleExtensionEnumerate");
+    const auto enumerate = entry<decltype(&FinaleExtensionEnumerate)>("FinaleExtensionEnumerate");
     ASSERT_NE(enumerate, nullptr);
     const struct {
         int16_t index;
@@ -126,20 +126,17 @@ TEST_F(PluginAbi, EnumerateFillsTheItemRecord) {
         // Room past the record shows that nothing is written beyond it.
         std::vector<uint8_t> record(kItemRecordSize + 32, kUntouched);
         EXPECT_EQ(enumerate(0, c.index, record.data()), 1);
-        EXPECT_EQ(bytesAt(record, kxhost::kItemFullNameAt, kxhost::kItemTextSize),
-                  field(c.fullName));
-        EXPECT_EQ(bytesAt(record, kxhost::kItemDescriptionAt, kxhost::kItemTextSize),
-                  field(c.description));
-        EXPECT_EQ(bytesAt(record, kxhost::kItemShortNameAt, kxhost::kItemTextSize),
-                  field(c.shortName));
+        EXPECT_EQ(bytesAt(record, kItemFullNameAt, kItemTextSize), field(c.fullName));
+        EXPECT_EQ(bytesAt(record, kItemDescriptionAt, kItemTextSize), field(c.description));
+        EXPECT_EQ(bytesAt(record, kItemShortNameAt, kItemTextSize), field(c.shortName));
         // Two little-endian words: 1 at 192, 0 at 194.
-        EXPECT_EQ(bytesAt(record, kxhost::kItemWord1At, 4), (std::vector<uint8_t>{1, 0, 0, 0}));
+        EXPECT_EQ(bytesAt(record, kItemFirstWordAt, 4), (std::vector<uint8_t>{1, 0, 0, 0}));
         EXPECT_EQ(bytesAt(record, kItemRecordSize, 32), std::vector<uint8_t>(32, kUntouched));
     }
 }
 
 TEST_F(PluginAbi, EnumeratePastTheLastItemOrWithoutARecordWritesNothing) {
-    const auto enumerate = entry<kxhost::EnumerateFn>("FinaleExtensionEnumerate");
+    const auto enumerate = entry<decltype(&FinaleExtensionEnumerate)>("FinaleExtensionEnumerate");
     ASSERT_NE(enumerate, nullptr);
     for (int16_t index : {2, 3, 100, 32767}) {
         std::vector<uint8_t> record(kItemRecordSize, kUntouched);
@@ -152,12 +149,12 @@ TEST_F(PluginAbi, EnumeratePastTheLastItemOrWithoutARecordWritesNothing) {
 }
 
 TEST_F(PluginAbi, InvokeRunsNothingForAnIndexWithoutACommandOrWithoutARegion) {
-    const auto invoke = entry<kxhost::InvokeFn>("FinaleExtensionInvoke");
+    const auto invoke = entry<decltype(&FinaleExtensionInvoke)>("FinaleExtensionInvoke");
     ASSERT_NE(invoke, nullptr);
     for (int32_t index : {2, -1, 0x7FFF}) {
-        std::vector<uint8_t> region(kRegionSize, kUntouched);
+        std::vector<uint8_t> region(kRegionRecordSize, kUntouched);
         EXPECT_EQ(invoke(0, index, region.data(), 0), 0) << index;
-        EXPECT_EQ(region, std::vector<uint8_t>(kRegionSize, kUntouched)) << index;
+        EXPECT_EQ(region, std::vector<uint8_t>(kRegionRecordSize, kUntouched)) << index;
     }
     for (int32_t index : {0, 1}) {
         EXPECT_EQ(invoke(0, index, nullptr, 0), 0) << index;
@@ -165,9 +162,10 @@ TEST_F(PluginAbi, InvokeRunsNothingForAnIndexWithoutACommandOrWithoutARegion) {
 }
 
 TEST_F(PluginAbi, MenuIsAlwaysAvailableAndTerminateChangesNothing) {
-    const auto status = entry<kxhost::GetMenuStatusFn>("FinaleExtensionGetMenuStatus");
-    const auto terminate = entry<kxhost::TerminateFn>("FinaleExtensionTerminate");
-    const auto enumerate = entry<kxhost::EnumerateFn>("FinaleExtensionEnumerate");
+    const auto status =
+        entry<decltype(&FinaleExtensionGetMenuStatus)>("FinaleExtensionGetMenuStatus");
+    const auto terminate = entry<decltype(&FinaleExtensionTerminate)>("FinaleExtensionTerminate");
+    const auto enumerate = entry<decltype(&FinaleExtensionEnumerate)>("FinaleExtensionEnumerate");
     ASSERT_NE(status, nullptr);
     ASSERT_NE(terminate, nullptr);
     ASSERT_NE(enumerate, nullptr);

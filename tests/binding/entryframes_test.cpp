@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "tests/binding/hostlookups.h"
 #include "tests/binding/hostprobe.h"
 #include "tests/binding/lowmemory.h"

@@ -3,11 +3,16 @@
 // only once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 #include "tests/binding/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 #include "tests/binding/hostlookups.h"
+#include "tests/binding/hostprobe.h"
 #if !defined(_WIN32)
 #include "platform/posix_script.h"
 #endif
@@ -28,10 +33,50 @@ struct ResultCase {
     std::function<int64_t()> call;
 };
 
-struct NoResultCase {
+// A binding function that only forwards, as the export table lists it: its
+// result without the export, and a call of it with every argument zero.
+struct ListedRow {
     const char* name;
-    std::function<void()> call;
+    bool hasResult;
+    int64_t missing;
+    int64_t (*call)();
 };
+
+template <auto Binding>
+struct ZeroCall;
+
+template <typename R, typename... A, R (*Binding)(A...)>
+struct ZeroCall<Binding> {
+    static int64_t call() {
+        if constexpr (std::is_void_v<R>) {
+            Binding(A{}...);
+            return 0;
+        } else {
+            return probe::widened(Binding(A{}...));
+        }
+    }
+};
+
+template <auto Binding, typename Missing>
+ListedRow listed(const char* name, Missing missing) {
+    if constexpr (std::is_void_v<decltype(missing())>) {
+        return {name, false, 0, &ZeroCall<Binding>::call};
+    } else {
+        return {name, true, probe::widened(missing()), &ZeroCall<Binding>::call};
+    }
+}
+
+const ListedRow listedRows[] = {
+#define KX_EXPORT(name, host, result, missing, parameters)                                         \
+    listed<&name>(#name, []() -> result { return missing; }),
+#define KX_EXPORT_BOUND(name, host, result, parameters)
+#include "abi/hostexports.inc"
+};
+
+// FX_CountParts is this host's one export, and the part name has a test of its own.
+bool testedApart(const char* name) {
+    return std::strcmp(name, "FX_CountParts") == 0 || std::strcmp(name, "FX_GetPartName") == 0;
+}
 
 TEST_F(MissingExports, EveryFunctionGivesItsMissingResultAndLooksUpOnce) {
     const ResultCase results[] = {
@@ -44,22 +89,12 @@ TEST_F(MissingExports, EveryFunctionGivesItsMissingResultAndLooksUpOnce) {
         {"FX_CreateEData",
          0,
          [] { return int64_t(FX_CreateEData(0, nullptr, nullptr, 0, FRAMEWORK_VERSION)); }},
-        {"FX_DeleteEData",
-         0,
-         [] { return int64_t(FX_DeleteEData(0, nullptr, FRAMEWORK_VERSION)); }},
         {"FX_NextEData",
          0,
          [] { return int64_t(FX_NextEData(0, nullptr, nullptr, 0, FRAMEWORK_VERSION)); }},
         {"FX_PreviousEData",
          0,
          [] { return int64_t(FX_PreviousEData(0, nullptr, nullptr, 0, FRAMEWORK_VERSION)); }},
-        {"FX_AlertMessage",
-         0,
-         [] { return int64_t(FX_AlertMessage(0, 0, 0, nullptr, FRAMEWORK_VERSION)); }},
-        {"FX_LoadTGF",
-         0,
-         [] { return int64_t(FX_LoadTGF(0, 0, 0, 0, 0, FRAMEWORK_VERSION) != nullptr); }},
-        {"FX_FreeTGF", 0, [] { return int64_t(FX_FreeTGF(nullptr, FRAMEWORK_VERSION)); }},
         {"FX_SaveTGF", 0, [] { return int64_t(FX_SaveTGF(nullptr, FRAMEWORK_VERSION)); }},
         {"FX_InsertEXENTRY",
          0,
@@ -70,215 +105,7 @@ TEST_F(MissingExports, EveryFunctionGivesItsMissingResultAndLooksUpOnce) {
         {"FX_ReduceEntries",
          0,
          [] { return int64_t(FX_ReduceEntries(nullptr, FRAMEWORK_VERSION)); }},
-        {"FX_GetTGFDuration",
-         0,
-         [] { return int64_t(FX_GetTGFDuration(nullptr, FRAMEWORK_VERSION)); }},
-        {"FX_RebeamRegion", 0, [] { return int64_t(FX_RebeamRegion(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_RebarRegion",
-         0,
-         [] { return int64_t(FX_RebarRegion(0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetMaxLayers", 4, [] { return int64_t(FX_GetMaxLayers(FRAMEWORK_VERSION)); }},
-        {"FX_GetShowLayer", 0, [] { return int64_t(FX_GetShowLayer(0, FRAMEWORK_VERSION)); }},
-        {"FX_SlotToInst", 0, [] { return int64_t(FX_SlotToInst(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_InstToSlot", 0, [] { return int64_t(FX_InstToSlot(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetMeasureDuration",
-         0,
-         [] { return int64_t(FX_GetMeasureDuration(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetCurERegions",
-         0,
-         [] { return int64_t(FX_GetCurERegions(nullptr, nullptr, nullptr, FRAMEWORK_VERSION)); }},
-        {"FX_RedrawMusic", 0, [] { return int64_t(FX_RedrawMusic(nullptr, FRAMEWORK_VERSION)); }},
-        {"FX_ScrollTo", 0, [] { return int64_t(FX_ScrollTo(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_UpdateLayout", 0, [] { return int64_t(FX_UpdateLayout(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_FontNameToNum",
-         0,
-         [] { return int64_t(FX_FontNameToNum(nullptr, FRAMEWORK_VERSION)); }},
-        {"FX_FontNumToName",
-         0,
-         [] { return int64_t(FX_FontNumToName(0, nullptr, FRAMEWORK_VERSION)); }},
-        {"FX_GetCurrentEnigmaDocument",
-         0,
-         [] { return int64_t(FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION)); }},
-        {"FX_SetCurrentEnigmaDocument",
-         0,
-         [] { return int64_t(FX_SetCurrentEnigmaDocument(0, FRAMEWORK_VERSION)); }},
-        {"FX_GetNextEnigmaDocument",
-         0,
-         [] { return int64_t(FX_GetNextEnigmaDocument(0, FRAMEWORK_VERSION)); }},
-        {"FX_GetDocumentPath",
-         0,
-         [] { return int64_t(FX_GetDocumentPath(0, nullptr, FRAMEWORK_VERSION)); }},
-        {"FX_ExecuteMenuItem", 0, [] { return int64_t(FX_ExecuteMenuItem(0, FRAMEWORK_VERSION)); }},
-        {"FX_GetCurrentWindowInfo",
-         0,
-         [] { return int64_t(FX_GetCurrentWindowInfo(nullptr, FRAMEWORK_VERSION)); }},
-        {"FX_GetCurrentPartID", -1, [] { return int64_t(FX_GetCurrentPartID(FRAMEWORK_VERSION)); }},
-        {"FX_GetNextPartID", -1, [] { return int64_t(FX_GetNextPartID(0, FRAMEWORK_VERSION)); }},
-        {"FX_CopyCutMusic",
-         0,
-         [] { return int64_t(FX_CopyCutMusic(nullptr, 0, FRAMEWORK_VERSION)); }},
-        {"FX_InsertMergeMusic",
-         0,
-         [] { return int64_t(FX_InsertMergeMusic(0, nullptr, 0, FRAMEWORK_VERSION)); }},
-        {"FX_DisposeFinClipFileToken",
-         0,
-         [] { return int64_t(FX_DisposeFinClipFileToken(0, FRAMEWORK_VERSION)); }},
         {"FX_AnalyzeChord", 0, [] { return int64_t(FX_AnalyzeChord(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_ListenToMidi", 0, [] { return int64_t(FX_ListenToMidi(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_CopyMidi", 0, [] { return int64_t(FX_CopyMidi(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_PasteMidi", 0, [] { return int64_t(FX_PasteMidi(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_NoteToMidi", 0, [] { return int64_t(FX_NoteToMidi(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetKeySig", 0, [] { return int64_t(FX_GetKeySig(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_StringToMidiNote",
-         0,
-         [] { return int64_t(FX_StringToMidiNote(0, FRAMEWORK_VERSION)); }},
-        {"FX_SyllableInfo",
-         0,
-         [] { return int64_t(FX_SyllableInfo(0, 0, 0, 0, 0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetEntryMetrics",
-         0,
-         [] { return int64_t(FX_GetEntryMetrics(0, 0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetTGFEntryMetrics",
-         0,
-         [] { return int64_t(FX_GetTGFEntryMetrics(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_FontDialog",
-         0,
-         [] { return int64_t(FX_FontDialog(0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SymbolDialog", 0, [] { return int64_t(FX_SymbolDialog(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SelectionDialog",
-         0,
-         [] { return int64_t(FX_SelectionDialog(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_MassEditProgress",
-         0,
-         [] { return int64_t(FX_MassEditProgress(0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_Dialog", 0, [] { return int64_t(FX_Dialog(0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_EndDialog", 0, [] { return int64_t(FX_EndDialog(0, FRAMEWORK_VERSION)); }},
-        {"FX_EnableDlgItem",
-         0,
-         [] { return int64_t(FX_EnableDlgItem(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SetDlgFocus", 0, [] { return int64_t(FX_SetDlgFocus(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetDlgCntlVal",
-         0,
-         [] { return int64_t(FX_GetDlgCntlVal(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SetDlgCntlVal",
-         0,
-         [] { return int64_t(FX_SetDlgCntlVal(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_Playback", 0, [] { return int64_t(FX_Playback(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_NoteMover", 0, [] { return int64_t(FX_NoteMover(0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SelectNote", 0, [] { return int64_t(FX_SelectNote(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SetTimer", 0, [] { return int64_t(FX_SetTimer(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetDlgItemUser",
-         0,
-         [] { return int64_t(FX_GetDlgItemUser(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SetDlgItemUser",
-         0,
-         [] { return int64_t(FX_SetDlgItemUser(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_MidiNoteToString",
-         0,
-         [] { return int64_t(FX_MidiNoteToString(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetSyllable",
-         0,
-         [] { return int64_t(FX_GetSyllable(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_ParseCaretCommand",
-         0,
-         [] { return int64_t(FX_ParseCaretCommand(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_StartMassEdit", 0, [] { return int64_t(FX_StartMassEdit(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_EndMassEdit", 0, [] { return int64_t(FX_EndMassEdit(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetDlgItemVal",
-         0,
-         [] { return int64_t(FX_GetDlgItemVal(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SetDlgItemVal",
-         0,
-         [] { return int64_t(FX_SetDlgItemVal(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetDlgString",
-         0,
-         [] { return int64_t(FX_GetDlgString(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SetDlgString", 0, [] { return int64_t(FX_SetDlgString(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetFinalePath", 0, [] { return int64_t(FX_GetFinalePath(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetGraphicPath",
-         0,
-         [] { return int64_t(FX_GetGraphicPath(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_CreateGraphic",
-         0,
-         [] { return int64_t(FX_CreateGraphic(0, 0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SelectExpressionDialog",
-         0,
-         [] { return int64_t(FX_SelectExpressionDialog(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_MassMover", 0, [] { return int64_t(FX_MassMover(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_EnableBusyDetection",
-         0,
-         [] { return int64_t(FX_EnableBusyDetection(0, FRAMEWORK_VERSION)); }},
-        {"FX_InsertMeasures",
-         0,
-         [] { return int64_t(FX_InsertMeasures(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_DeleteMeasures",
-         0,
-         [] { return int64_t(FX_DeleteMeasures(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_NewEnigmaDocument",
-         0,
-         [] { return int64_t(FX_NewEnigmaDocument(FRAMEWORK_VERSION)); }},
-        {"FX_CloseEnigmaDocument",
-         0,
-         [] { return int64_t(FX_CloseEnigmaDocument(0, FRAMEWORK_VERSION)); }},
-        {"FX_IsEnigmaDocumentDirty",
-         0,
-         [] { return int64_t(FX_IsEnigmaDocumentDirty(0, FRAMEWORK_VERSION)); }},
-        {"FX_PrintCurrentDocument",
-         0,
-         [] { return int64_t(FX_PrintCurrentDocument(0, FRAMEWORK_VERSION)); }},
-        {"FX_PrintDocument", 0, [] { return int64_t(FX_PrintDocument(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_OpenDocument",
-         0,
-         [] { return int64_t(FX_OpenDocument(0, 0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_CloseCurrentDocumentWindow",
-         0,
-         [] { return int64_t(FX_CloseCurrentDocumentWindow(FRAMEWORK_VERSION)); }},
-        {"FX_SaveDocument", 0, [] { return int64_t(FX_SaveDocument(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetWindowCount", 0, [] { return int64_t(FX_GetWindowCount(FRAMEWORK_VERSION)); }},
-        {"FX_GetWindowInfoList",
-         0,
-         [] { return int64_t(FX_GetWindowInfoList(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SetCurrentWindow",
-         0,
-         [] { return int64_t(FX_SetCurrentWindow(0, FRAMEWORK_VERSION)); }},
-        {"FX_QueryK2Slot",
-         0,
-         [] { return int64_t(FX_QueryK2Slot(0, 0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_QueryAriaSlot",
-         0,
-         [] {
-             return int64_t(FX_QueryAriaSlot(
-                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, FRAMEWORK_VERSION));
-         }},
-        {"FX_AutoRehearsalInsert",
-         0,
-         [] { return int64_t(FX_AutoRehearsalInsert(0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetPercMapRefData",
-         0,
-         [] { return int64_t(FX_GetPercMapRefData(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetEntryMetrics2009a",
-         0,
-         [] { return int64_t(FX_GetEntryMetrics2009a(0, 0, 0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetTGFEntryMetrics2009a",
-         0,
-         [] { return int64_t(FX_GetTGFEntryMetrics2009a(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetMeasureMetrics",
-         0,
-         [] { return int64_t(FX_GetMeasureMetrics(0, 0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_CreatePercMapRefData",
-         0,
-         [] { return int64_t(FX_CreatePercMapRefData(0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_SetDefaultMusicFont",
-         0,
-         [] { return int64_t(FX_SetDefaultMusicFont(0, 0, 0, FRAMEWORK_VERSION)); }},
-        {"FX_GetPlaybackSystem",
-         -1,
-         [] { return int64_t(FX_GetPlaybackSystem(FRAMEWORK_VERSION)); }},
-        {"FX_ProcessMidiData",
-         -1,
-         [] { return int64_t(FX_ProcessMidiData(0, FRAMEWORK_VERSION)); }},
-        {"FX_GetTextEncoding", -2, [] { return int64_t(FX_GetTextEncoding(FRAMEWORK_VERSION)); }},
-        {"FX_GetCurrentWindow", 0, [] { return int64_t(FX_GetCurrentWindow(FRAMEWORK_VERSION)); }},
     };
     for (const ResultCase& c : results) {
         SCOPED_TRACE(c.name);
@@ -286,31 +113,45 @@ TEST_F(MissingExports, EveryFunctionGivesItsMissingResultAndLooksUpOnce) {
         EXPECT_EQ(c.call(), c.missing);
         EXPECT_EQ(exportLookups(c.name), 1);
     }
+    for (const ListedRow& row : listedRows) {
+        if (!row.hasResult || testedApart(row.name)) continue;
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.call(), row.missing);
+        EXPECT_EQ(row.call(), row.missing);
+        EXPECT_EQ(exportLookups(row.name), 1);
+    }
     EXPECT_TRUE(sim::trace().empty());
 }
 
-TEST_F(MissingExports, FunctionsWithoutResultDoNothingAndLookUpOnce) {
-    const NoResultCase cases[] = {
-        {"FX_SetCurERegion", [] { FX_SetCurERegion(nullptr, FRAMEWORK_VERSION); }},
-        {"FX_SetCurrentPartID", [] { FX_SetCurrentPartID(0, FRAMEWORK_VERSION); }},
-        {"FX_KillTimer", [] { FX_KillTimer(0, 0, FRAMEWORK_VERSION); }},
-        {"FX_RebuildMenuSystem", [] { FX_RebuildMenuSystem(0, FRAMEWORK_VERSION); }},
-        {"FX_SetEnigmaDocumentDirty", [] { FX_SetEnigmaDocumentDirty(0, 0, FRAMEWORK_VERSION); }},
-        {"FX_GetPrintSettings", [] { FX_GetPrintSettings(0, FRAMEWORK_VERSION); }},
-        {"FX_PrintDocuments", [] { FX_PrintDocuments(0, 0, 0, FRAMEWORK_VERSION); }},
-        {"FX_DeleteMidiExpressions", [] { FX_DeleteMidiExpressions(0, 0, FRAMEWORK_VERSION); }},
-        {"FX_DeleteTempoRecords", [] { FX_DeleteTempoRecords(0, FRAMEWORK_VERSION); }},
-        {"FX_SetCurrentPartInView", [] { FX_SetCurrentPartInView(0, FRAMEWORK_VERSION); }},
-        {"FX_OpenHelpItem", [] { FX_OpenHelpItem(0, FRAMEWORK_VERSION); }},
-        {"FX_GetSMPParts", [] { FX_GetSMPParts(0, FRAMEWORK_VERSION); }},
-        {"FX_FreeEntryMetrics", [] { FX_FreeEntryMetrics(0, FRAMEWORK_VERSION); }},
-        {"FX_FreeMeasureMetrics", [] { FX_FreeMeasureMetrics(0, FRAMEWORK_VERSION); }},
+// The results other than 0 that callers rely on when the host lacks the export.
+TEST_F(MissingExports, TheTableNamesTheHostsOwnMissingResults) {
+    const std::pair<const char*, int64_t> notZero[] = {
+        {"FX_GetMaxLayers", 4},
+        {"FX_GetCurrentPartID", -1},
+        {"FX_GetNextPartID", -1},
+        {"FX_GetPlaybackSystem", -1},
+        {"FX_CountParts", -1},
+        {"FX_ProcessMidiData", -1},
+        {"FX_GetTextEncoding", -2},
     };
-    for (const NoResultCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.call();
-        c.call();
-        EXPECT_EQ(exportLookups(c.name), 1);
+    for (const auto& [name, missing] : notZero) {
+        SCOPED_TRACE(name);
+        const auto row =
+            std::find_if(std::begin(listedRows), std::end(listedRows), [&](const ListedRow& r) {
+                return std::strcmp(r.name, name) == 0;
+            });
+        ASSERT_NE(row, std::end(listedRows));
+        EXPECT_EQ(row->missing, missing);
+    }
+}
+
+TEST_F(MissingExports, FunctionsWithoutResultDoNothingAndLookUpOnce) {
+    for (const ListedRow& row : listedRows) {
+        if (row.hasResult) continue;
+        SCOPED_TRACE(row.name);
+        row.call();
+        row.call();
+        EXPECT_EQ(exportLookups(row.name), 1);
     }
     EXPECT_TRUE(sim::trace().empty());
 }

@@ -13,7 +13,7 @@
 
 #include "tests/binding/bindingkit.h"
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "hostbinding/prefmaps.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "plugin/kxnewpiece.h"
 #include "tests/commands/score_records.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "simhost/simhost.h"
 
 namespace {

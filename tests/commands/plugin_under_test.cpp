@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "tools/kxhost/pluginmodule.h"
 
 namespace cmdtest {
@@ -16,7 +16,7 @@ const kxhost::EntryPoints& plugin() {
 int32_t invoke(int32_t index, Selection selection, uint32_t hostVersion) {
     const kxhost::EntryPoints& entry = plugin();
     entry.version(hostVersion);
-    uint8_t region[kxhost::kRegionSize] = {};
+    uint8_t region[kRegionRecordSize] = {};
     le::put16(region, 2, 1); // start slot
     le::put16(region, 4, static_cast<uint16_t>(selection.start));
     le::put16(region, 12, 1); // end slot

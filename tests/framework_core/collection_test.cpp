@@ -123,6 +123,40 @@ TEST(Collection, EleventhAddGrowsToTwentyAndKeepsTheOrder) {
     EXPECT_EQ(Ids(c), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
+// The slots behind the capacity grow in bigger steps than the capacity does:
+// across many of their growths the reported capacity, the order and the
+// ownership must stay exactly those of the ten-step rule.
+TEST(Collection, LongRunsOfAddsAndInsertsKeepTheTenStepCapacityOrderAndOwnership) {
+    constexpr int32_t kElements = 2500;
+    int32_t destroyed = 0;
+    {
+        __FCCollection appended;
+        __FCCollection prepended;
+        for (int32_t i = 0; i < kElements; ++i) {
+            ASSERT_EQ(appended.Add(new Marker(i, &destroyed)), i + 1);
+            ASSERT_EQ(prepended.InsertItemAt(new Marker(i, &destroyed), 0), i + 1);
+            const int32_t expected = (i + 1 + 9) / 10 * 10;
+            ASSERT_EQ(appended.GetCapacity(), expected) << i;
+            ASSERT_EQ(prepended.GetCapacity(), expected) << i;
+        }
+        for (int32_t i = 0; i < kElements; ++i) {
+            ASSERT_EQ(IdOf(appended.GetItemAt(i)), i);
+            ASSERT_EQ(IdOf(prepended.GetItemAt(i)), kElements - 1 - i);
+        }
+        // What was deleted is handed back and no longer counted; the capacity stays.
+        for (int32_t i = 0; i < 15; ++i) {
+            __FCBase* last = appended.GetItemAt(appended.GetCount() - 1);
+            ASSERT_TRUE(appended.DeleteItemAt(appended.GetCount() - 1));
+            delete last;
+        }
+        EXPECT_EQ(appended.GetCount(), kElements - 15);
+        EXPECT_EQ(appended.GetCapacity(), kElements);
+        EXPECT_EQ(appended.GetItemAt(kElements - 15), nullptr);
+        EXPECT_EQ(destroyed, 15);
+    }
+    EXPECT_EQ(destroyed, 2 * kElements);
+}
+
 TEST(Collection, InsertDeleteAndLookups) {
     __FCCollection c;
     Fill(c, {1, 2, 3});

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hostbinding/finalepdk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 #include "simhost/simhost.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -52,5 +52,10 @@ protected:
         sim::reset();
         RunningFinaleVersion = 0x0F000200;
     }
-    void TearDown() override { RunningFinaleVersion = 0x0F000200; }
+    // A frame the framework loaded and never freed is the host's leak report.
+    void TearDown() override {
+        for (const sim::LiveFrame& frame : sim::liveEntryFrames())
+            ADD_FAILURE() << sim::leakReport(frame);
+        RunningFinaleVersion = 0x0F000200;
+    }
 };

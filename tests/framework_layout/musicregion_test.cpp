@@ -3,57 +3,9 @@
 #include "framework/basedata.h"
 #include "framework/musicregion.h"
 #include "tests/framework_layout/layoutfixture.h"
+#include "tests/framework_layout/regionfixture.h"
 
 namespace {
-
-const uint32_t kStaffListTag = 0x534F4975;
-const int32_t kToEnd = 0x7FFFFFFF;
-
-EREGION MakeRegion(int16_t startList,
-                   int16_t startSlot,
-                   int16_t startMeasure,
-                   int32_t startPos,
-                   int16_t endList,
-                   int16_t endSlot,
-                   int16_t endMeasure,
-                   int32_t endPos) {
-    EREGION region = {};
-    le::put16(region.bytes, 0, static_cast<uint16_t>(startList));
-    le::put16(region.bytes, 2, static_cast<uint16_t>(startSlot));
-    le::put16(region.bytes, 4, static_cast<uint16_t>(startMeasure));
-    le::put32(region.bytes, 6, static_cast<uint32_t>(startPos));
-    le::put16(region.bytes, 10, static_cast<uint16_t>(endList));
-    le::put16(region.bytes, 12, static_cast<uint16_t>(endSlot));
-    le::put16(region.bytes, 14, static_cast<uint16_t>(endMeasure));
-    le::put32(region.bytes, 16, static_cast<uint32_t>(endPos));
-    return region;
-}
-
-// Measures first..last on slots of one list, whole measures.
-EREGION Span(int16_t list, int16_t firstSlot, int16_t lastSlot, int16_t first, int16_t last) {
-    return MakeRegion(list, firstSlot, first, 0, list, lastSlot, last, kToEnd);
-}
-
-sim::Region SimRegion(const EREGION& r) {
-    sim::Region out;
-    out.startList = le::i16(r.bytes, 0);
-    out.startSlot = le::i16(r.bytes, 2);
-    out.startMeasure = le::i16(r.bytes, 4);
-    out.startPos = le::i32(r.bytes, 6);
-    out.endList = le::i16(r.bytes, 10);
-    out.endSlot = le::i16(r.bytes, 12);
-    out.endMeasure = le::i16(r.bytes, 14);
-    out.endPos = le::i32(r.bytes, 16);
-    return out;
-}
-
-void PutList(uint16_t list, const std::vector<int16_t>& staves) {
-    for (size_t i = 0; i < staves.size(); ++i) {
-        Bytes record = Zeros(24);
-        Put16(record, 0, static_cast<uint16_t>(staves[i]));
-        sim::put(kStaffListTag, list, static_cast<uint16_t>(i), record);
-    }
-}
 
 // The document-wide list holds staves 10, 20, 30, 40; system 2's list shows
 // only the lower two.
@@ -422,5 +374,39 @@ TEST_F(MusicRegionTest, FailedCopyHoldsNoToken) {
     EXPECT_TRUE(region.CopyMusic());
     EXPECT_TRUE(region.ReleaseMusic());
 }
+
+struct DocumentEndCase {
+    const char* name;
+    EREGION region;
+    bool lastEnd;
+    bool fullWidth;
+};
+
+class DocumentEndTest : public MusicRegionTest,
+                        public ::testing::WithParamInterface<DocumentEndCase> {};
+
+// A ten-measure document.
+TEST_P(DocumentEndTest, ComparesTheRegionWithTheDocumentsMeasures) {
+    const DocumentEndCase& c = GetParam();
+    for (uint16_t measure = 1; measure <= 10; ++measure)
+        sim::put(0x534F4D53, measure, 0, Zeros(26));
+    EREGION record = c.region;
+    FCMusicRegion region(&record);
+    EXPECT_EQ(region.IsLastEndMeasure(), c.lastEnd);
+    EXPECT_EQ(region.IsFullDocumentWidth(), c.fullWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TenMeasures,
+    DocumentEndTest,
+    ::testing::Values(
+        DocumentEndCase{"WholeDocument", Span(0, 1, 4, 1, 10), true, true},
+        DocumentEndCase{"OneStaffWholeDocument", Span(0, 2, 2, 1, 10), true, true},
+        DocumentEndCase{"StartsAtTwo", Span(0, 1, 4, 2, 10), true, false},
+        DocumentEndCase{"EndsAtNine", Span(0, 1, 4, 1, 9), false, false},
+        DocumentEndCase{"EndsPastTheDocument", Span(0, 1, 4, 1, 11), false, false},
+        DocumentEndCase{"PartialStart", MakeRegion(0, 1, 1, 480, 0, 4, 10, kToEnd), true, false},
+        DocumentEndCase{"PartialEnd", MakeRegion(0, 1, 1, 0, 0, 4, 10, 960), true, false}),
+    ByName());
 
 } // namespace

@@ -28,6 +28,9 @@ constexpr uint32_t kOtFM = 0x6F74464D;
 constexpr uint32_t kRest = 0x4F025849;
 constexpr uint32_t kSOPS = 0x534F5053;
 constexpr uint32_t kOt25 = 0x6F743235;
+constexpr uint32_t kTxbl = 0x7478626C;
+constexpr uint32_t kTxxp = 0x74787870;
+constexpr uint32_t kSOTX = 0x534F5458;
 
 Bytes counting(size_t size, uint8_t from) {
     Bytes b(size);
@@ -77,6 +80,14 @@ protected:
         sim::put(0x70664D4D, 1, 0, counting(24, 5));   // 'pfMM' goes raw
         sim::put(0x74786231, 4, 0, Bytes{0x48, 0x69}); // an unknown tag
         sim::put(kDtME, 2, 3, 1, counting(10, 4));
+        sim::put(kTxbl, 1, 0, Bytes{'F', 'l', 0xFB, 't', 'e', '\t', 0x01, 0});
+        sim::put(kTxbl, 2, 0, Bytes{0});              // the empty text
+        sim::put(kTxbl, 3, 0, Bytes{'n', 'o', 'z'});  // no terminating zero: raw
+        sim::put(kTxbl, 4, 0, Bytes{'a', 0, 'b', 0}); // a zero inside: raw
+        sim::put(kTxbl, 5, 1, Bytes{'i', 0});         // an incidence: raw
+        sim::put(kTxxp, 1, 0, Bytes{'^', 'f', 'o', 'n', 't', '(', '"', '\\', ')', 0});
+        sim::put(kSOTX, 1, 0, counting(26, 11));
+        sim::put(kSOTX, 2, 0, Bytes{1, 2});   // a short block: raw
         sim::put(0x4F096649, 7, 0, Bytes{1}); // a tag that is not four letters
         sim::addPart(1);
         sim::setPartName(1, "Flute");
@@ -113,6 +124,11 @@ TEST_F(DocumentFileTest, SavingThenOpeningGivesTheSameDocumentAndTheSameFile) {
     EXPECT_EQ(sim::get(kSOMS, 6, 0), counting(30, 1));
     EXPECT_EQ(sim::get(kDtME, 2, 3, 1), counting(10, 4));
     EXPECT_EQ(sim::get(0x4F096649, 7, 0), Bytes{1});
+    EXPECT_EQ(sim::get(kTxbl, 1, 0), (Bytes{'F', 'l', 0xFB, 't', 'e', '\t', 0x01, 0}));
+    EXPECT_EQ(sim::get(kTxbl, 3, 0), (Bytes{'n', 'o', 'z'}));
+    EXPECT_EQ(sim::get(kTxbl, 4, 0), (Bytes{'a', 0, 'b', 0}));
+    EXPECT_EQ(sim::get(kTxbl, 5, 1), (Bytes{'i', 0}));
+    EXPECT_EQ(sim::get(kSOTX, 1, 0), counting(26, 11));
     EXPECT_EQ(sim::selection().endMeasure, 4);
     EXPECT_EQ(sim::fonts().at(2), "Serif Display");
     ASSERT_TRUE(sim::setCurrentPart(1));
@@ -174,6 +190,60 @@ TEST_F(DocumentFileTest, NamedFieldsBuildTheRecordBytes) {
     EXPECT_STREQ(FX_GetPartName(0, kVer), "Score");
 }
 
+// Texts read as a person wrote them: each character one byte, the zero added.
+TEST_F(DocumentFileTest, TextsAndTextBlocksAreReadable) {
+    fill();
+    const std::string doc = sim::documentText();
+    const auto has = [&doc](const std::string& piece) {
+        return doc.find(piece) != std::string::npos;
+    };
+    const auto count = [&doc](const std::string& piece) {
+        size_t n = 0;
+        for (size_t at = doc.find(piece); at != std::string::npos; at = doc.find(piece, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_TRUE(has("\"text\": 1,\n      \"chars\": \"Fl\xC3\xBBte\\t\\u0001\""));
+    EXPECT_TRUE(has("\"text\": 2,\n      \"chars\": \"\""));
+    EXPECT_TRUE(has(R"x("expressionTexts": [
+    {
+      "text": 1,
+      "chars": "^font(\"\\)")x"));
+    EXPECT_TRUE(has(R"("block": 1,
+      "rawText": 3083,
+      "setting": 5139,
+      "flags": "0x1A19",
+      "textKind": "0x2423",)"));
+    // Records that are not one text and its zero, or not at incidence 0, stay raw.
+    EXPECT_EQ(count(R"("tag": "txbl")"), 3u);
+    EXPECT_EQ(count(R"("tag": "SOTX")"), 1u);
+    EXPECT_TRUE(has(R"("tag": "txbl",
+      "item": 5,
+      "inci": 1,)"));
+
+    const char* text = R"({
+    "format": "kx-document", "version": 1,
+    "blockTexts": [{"text": 7, "chars": "^fontTxt(Font3,4096)Fl\u00fbte"}],
+    "expressionTexts": [{"text": 7, "chars": "Allegro"}],
+    "textBlocks": [{"block": 2, "rawText": 7, "setting": 100, "flags": "0x1a08", "textKind": "0x7870"}]
+  })";
+    const sim::FileResult read = sim::readDocumentText(text, "texts.json");
+    ASSERT_TRUE(read.ok) << read.error;
+    const std::string flute = "^fontTxt(Font3,4096)Fl\xFBte";
+    Bytes fluteRecord(flute.begin(), flute.end());
+    fluteRecord.push_back(0);
+    EXPECT_EQ(sim::get(kTxbl, 7, 0), fluteRecord);
+    EXPECT_EQ(sim::get(kTxxp, 7, 0), (Bytes{'A', 'l', 'l', 'e', 'g', 'r', 'o', 0}));
+    Bytes block(26, 0);
+    block[0] = 7;
+    block[8] = 100;
+    block[14] = 0x08;
+    block[15] = 0x1A;
+    block[24] = 0x70;
+    block[25] = 0x78;
+    EXPECT_EQ(sim::get(kSOTX, 2, 0), block);
+}
+
 TEST_F(DocumentFileTest, EveryKindOfBadDocumentIsNamedWithItsPlace) {
     struct Case {
         const char* text;
@@ -220,6 +290,21 @@ TEST_F(DocumentFileTest, EveryKindOfBadDocumentIsNamedWithItsPlace) {
          "bad.json: /numberRegions/0/prefix: a text holds at most 24 characters"},
         {R"("preferences": [{"tag": "ot25", "words": [1, 2]}]})",
          "bad.json: /preferences/0/words: expected six words"},
+        {R"("blockTexts": [{"text": 1, "chars": "a\u0100"}]})",
+         "bad.json: /blockTexts/0/chars: character 1 is U+0100; a raw text holds 8-bit characters"},
+        {R"("blockTexts": [{"text": 1, "chars": "\ud83c\udfb5"}]})",
+         "bad.json: /blockTexts/0/chars: character 0 is U+1F3B5"},
+        {R"("expressionTexts": [{"text": 1, "chars": "a\u0000b"}]})",
+         "bad.json: /expressionTexts/0/chars: character 1 is zero, which ends a raw text"},
+        {R"("blockTexts": [{"text": 1, "chars": 5}]})",
+         "bad.json: /blockTexts/0/chars: expected a text"},
+        {R"("blockTexts": [{"chars": "x"}]})", "bad.json: /blockTexts/0: \"text\" is missing"},
+        {R"("blockTexts": [{"text": 1, "chars": "x"}, {"text": 1, "chars": "y"}]})",
+         "bad.json: /blockTexts/1: the same record as /blockTexts/0"},
+        {R"("blockTexts": [{"text": 1, "chars": "x", "font": 2}]})",
+         "bad.json: /blockTexts/0/font: unknown member \"font\""},
+        {R"("textBlocks": [{"block": 1, "rawText": 40000}]})",
+         "bad.json: /textBlocks/0/rawText: 40000 is out of range"},
     };
     sim::put(kSOMS, 9, 0, Bytes{9});
     for (const Case& c : cases) {

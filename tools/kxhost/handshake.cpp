@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "tools/kxhost/reporttext.h"
 
 namespace kxhost {
@@ -38,8 +38,8 @@ Handshake startPlugin(const EntryPoints& entry, uint32_t hostVersion) {
         item.fullName = field(record, kItemFullNameAt);
         item.description = field(record, kItemDescriptionAt);
         item.shortName = field(record, kItemShortNameAt);
-        item.word1 = sim::le::word(record, kItemWord1At);
-        item.word2 = sim::le::word(record, kItemWord2At);
+        item.word1 = le::u16(record, kItemFirstWordAt);
+        item.word2 = le::u16(record, kItemSecondWordAt);
         h.items.push_back(item);
     }
     return h;

@@ -7,6 +7,9 @@
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/menucommand.h"
+#if defined(KXHOST_WITH_MUSICXML)
+#include "tools/kxhost/musicxmlcommands.h"
+#endif
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/runcommand.h"
 
@@ -103,10 +106,16 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     run->add_option("--host-version", a.hostVersion, "version the host reports")
         ->capture_default_str();
     run->add_option("-o,--output", a.output, "write the resulting document to this file");
+#if defined(KXHOST_WITH_MUSICXML)
+    MusicXmlCommands musicxml(app, *run);
+#endif
 
     try {
         refuseUnknownSubcommand(app, argc, argv);
         app.parse(argc, argv);
+#if defined(KXHOST_WITH_MUSICXML)
+        if (musicxml.dispatch(out, err)) return 0;
+#endif
         if (menu->parsed()) {
             MenuOptions options;
             options.hostVersion = parseVersion(a.hostVersion, "--host-version");
@@ -123,7 +132,13 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
                 throw usageError("-o \"\": expected the name of the file to write");
             options.output = a.output;
             assignRunFiles(a.runPlugin, a.runDocument, options);
+#if defined(KXHOST_WITH_MUSICXML)
+            musicxml.prepareRun(options, err);
+#endif
             runCommand(options, out);
+#if defined(KXHOST_WITH_MUSICXML)
+            musicxml.finishRun(out);
+#endif
         }
     } catch (const CLI::CallForHelp&) {
         out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands()[0]->help());

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 
 namespace kxhost {
 
@@ -21,7 +21,7 @@ constexpr Offsets kCurrent{0x84, 0x86, 0x88, 0x8A, 0x8C, 0x8E, 0xA6, 0xBE, 0xC0,
 constexpr Offsets kLegacy{0x06, 0x08, 0x0C, 0x0E, 0x10, 0x16, 0x2E, 0x52, 0x56, 0x0080, 0x0020};
 
 int16_t i16(const std::vector<uint8_t>& r, uint32_t at) {
-    return static_cast<int16_t>(sim::le::word(r.data(), at));
+    return static_cast<int16_t>(le::u16(r.data(), at));
 }
 
 std::string text(const std::vector<uint8_t>& r, uint32_t at) {
@@ -58,7 +58,7 @@ std::optional<NumberRegion> readNumberRegion(uint16_t item, const std::vector<ui
     region.startChar = i16(record, at.startChar);
     region.base = i16(record, at.base);
     region.startNumber = i16(record, at.startNumber) + 1;
-    uint16_t flags = sim::le::word(record.data(), at.flags);
+    uint16_t flags = le::u16(record.data(), at.flags);
     region.countFromOne = (flags & at.countFromOne) != 0;
     region.doubleUp = (flags & at.doubleUp) != 0;
     region.prefix = text(record, at.prefix);

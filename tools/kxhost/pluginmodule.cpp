@@ -78,12 +78,13 @@ PluginModule::PluginModule(const std::string& path) : path_(path) {
     if (!problem.empty()) throw inputError("cannot load plug-in " + path + ": " + problem);
     handle_ = openModule(nativePath(path));
     if (!handle_) throw inputError("cannot load plug-in " + path + ": " + lastSystemError());
-    entry_.version = as<VersionFn>(findEntry("FinaleExtensionVersion"));
-    entry_.init = as<InitFn>(findEntry("FinaleExtensionInit"));
-    entry_.enumerate = as<EnumerateFn>(findEntry("FinaleExtensionEnumerate"));
-    entry_.invoke = as<InvokeFn>(findEntry("FinaleExtensionInvoke"));
-    entry_.terminate = as<TerminateFn>(findEntry("FinaleExtensionTerminate"));
-    entry_.getMenuStatus = as<GetMenuStatusFn>(findEntry("FinaleExtensionGetMenuStatus"));
+    entry_.version = as<decltype(entry_.version)>(findEntry("FinaleExtensionVersion"));
+    entry_.init = as<decltype(entry_.init)>(findEntry("FinaleExtensionInit"));
+    entry_.enumerate = as<decltype(entry_.enumerate)>(findEntry("FinaleExtensionEnumerate"));
+    entry_.invoke = as<decltype(entry_.invoke)>(findEntry("FinaleExtensionInvoke"));
+    entry_.terminate = as<decltype(entry_.terminate)>(findEntry("FinaleExtensionTerminate"));
+    entry_.getMenuStatus =
+        as<decltype(entry_.getMenuStatus)>(findEntry("FinaleExtensionGetMenuStatus"));
 }
 
 PluginModule::~PluginModule() { closeModule(handle_); }

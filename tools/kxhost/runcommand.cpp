@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
+#include "abi/regionrecord.h"
 #include "simhost/simhost.h"
 #include "tools/kxhost/comparison.h"
 #include "tools/kxhost/failure.h"
@@ -16,8 +17,6 @@
 namespace kxhost {
 
 namespace {
-
-constexpr int32_t kToMeasureEnd = 0x7FFFFFFF;
 
 // The host names the file, the place in it and the problem; the file goes by the
 // name the user gave it, not the one the operating system was handed.
@@ -108,21 +107,22 @@ sim::Region selectionOf(Range measures, Range slots) {
     r.startMeasure = measures.first;
     r.endSlot = slots.last;
     r.endMeasure = measures.last;
-    r.endPos = kToMeasureEnd;
+    r.endPos = kRegionToMeasureEnd;
     return r;
 }
 
-// The selection as FinaleExtensionInvoke receives it: the host's 20-byte record.
+// The selection as FinaleExtensionInvoke receives it: the host's region record.
 std::vector<uint8_t> regionRecord(const sim::Region& r) {
-    std::vector<uint8_t> bytes(kRegionSize, 0);
-    sim::le::setWord(bytes.data(), 0, static_cast<uint16_t>(r.startList));
-    sim::le::setWord(bytes.data(), 2, static_cast<uint16_t>(r.startSlot));
-    sim::le::setWord(bytes.data(), 4, static_cast<uint16_t>(r.startMeasure));
-    sim::le::setDword(bytes.data(), 6, static_cast<uint32_t>(r.startPos));
-    sim::le::setWord(bytes.data(), 10, static_cast<uint16_t>(r.endList));
-    sim::le::setWord(bytes.data(), 12, static_cast<uint16_t>(r.endSlot));
-    sim::le::setWord(bytes.data(), 14, static_cast<uint16_t>(r.endMeasure));
-    sim::le::setDword(bytes.data(), 16, static_cast<uint32_t>(r.endPos));
+    std::vector<uint8_t> bytes(kRegionRecordSize, 0);
+    uint8_t* record = bytes.data();
+    le::put16(record, kRegionStartListAt, static_cast<uint16_t>(r.startList));
+    le::put16(record, kRegionStartSlotAt, static_cast<uint16_t>(r.startSlot));
+    le::put16(record, kRegionStartMeasureAt, static_cast<uint16_t>(r.startMeasure));
+    le::put32(record, kRegionStartPosAt, static_cast<uint32_t>(r.startPos));
+    le::put16(record, kRegionEndListAt, static_cast<uint16_t>(r.endList));
+    le::put16(record, kRegionEndSlotAt, static_cast<uint16_t>(r.endSlot));
+    le::put16(record, kRegionEndMeasureAt, static_cast<uint16_t>(r.endMeasure));
+    le::put32(record, kRegionEndPosAt, static_cast<uint32_t>(r.endPos));
     return bytes;
 }
 
@@ -166,7 +166,11 @@ void runCommand(const RunOptions& options, std::ostream& out) {
     // A run starts from a fresh host, so nothing of an earlier run in the same
     // process (alerts, open edits) is taken for this one's.
     sim::reset();
-    openDocument(options.document);
+    if (options.openInput) {
+        options.openInput();
+    } else {
+        openDocument(options.document);
+    }
     checkPart(options.part);
     sim::setCurrentPart(options.part);
     checkMeasures(options.measures, options.document);
@@ -191,6 +195,7 @@ void runCommand(const RunOptions& options, std::ostream& out) {
     const auto requestsAfter = layoutRequests();
     const int16_t partAfter = sim::currentPart();
     const int32_t editsLeft = sim::openEdits() - editsBefore;
+    const std::vector<sim::LiveFrame> framesLeft = sim::liveEntryFrames();
     std::vector<std::string> alerts = sim::alerts();
     const Snapshot after = takeSnapshot();
     module.entry().terminate(0);
@@ -211,6 +216,8 @@ void runCommand(const RunOptions& options, std::ostream& out) {
         out << format(
             "warning   the plug-in left part %d current (was %d)\n", partAfter, options.part);
     if (editsLeft != 0) out << format("warning   %d edit bracket(s) left open\n", editsLeft);
+    for (const sim::LiveFrame& frame : framesLeft)
+        out << "leak      " << sim::leakReport(frame) << "\n";
 
     int32_t changed = printComparison(before, after, options.measures, out);
     out << "\n"
@@ -221,7 +228,11 @@ void runCommand(const RunOptions& options, std::ostream& out) {
         << "\n";
 
     if (!options.output.empty()) {
-        writeDocument(options.output);
+        if (options.writeOutput) {
+            options.writeOutput(options.output);
+        } else {
+            writeDocument(options.output);
+        }
         out << "written   " << options.output << "\n";
     }
 }

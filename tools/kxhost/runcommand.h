@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,6 +21,11 @@ struct RunOptions {
     int16_t part = 0;
     uint32_t hostVersion = 0;
     std::string output; // where to write the resulting document; "" for nowhere
+    // For a document that is no document file (an imported score): loads it into
+    // the host in place of reading `document`, which then only names it.
+    std::function<void()> openInput;
+    // Writes the result to `output` in place of a document file.
+    std::function<void(const std::string& output)> writeOutput;
 };
 
 // Loads the plug-in and the document, selects the measures and slots, makes the

@@ -1,7 +1,7 @@
 #include "tools/kxhost/snapshot.h"
 
 #include "simhost/fxexports.h"
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "simhost/simhost.h"
 
 namespace kxhost {
@@ -17,7 +17,7 @@ constexpr uint32_t kFrameworkVersion = 0x0F000200;
 
 int16_t wordAt(const std::vector<uint8_t>& record, uint32_t at) {
     if (record.size() < at + 2) return 0;
-    return static_cast<int16_t>(sim::le::word(record.data(), at));
+    return static_cast<int16_t>(le::u16(record.data(), at));
 }
 
 std::vector<int16_t> staffList(uint16_t system) {
@@ -83,9 +83,9 @@ Snapshot takeSnapshot() {
 std::optional<MeasureFlags> readMeasureFlags(const std::vector<uint8_t>& record) {
     if (record.size() < 0x12) return std::nullopt;
     MeasureFlags flags;
-    flags.aux = sim::le::word(record.data(), 0x08);
-    flags.me = sim::le::word(record.data(), 0x0A);
-    flags.extra = sim::le::word(record.data(), 0x10);
+    flags.aux = le::u16(record.data(), 0x08);
+    flags.me = le::u16(record.data(), 0x0A);
+    flags.extra = le::u16(record.data(), 0x10);
     return flags;
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "tools/kxhost/numberregion.h"
 
 namespace {
@@ -22,14 +22,14 @@ struct Style {
 // A record in the current (196-byte) layout.
 std::vector<uint8_t> currentRecord(const Style& s, const char* prefix = "") {
     std::vector<uint8_t> r(196, 0);
-    sim::le::setWord(r.data(), 0x84, static_cast<uint16_t>(s.start));
-    sim::le::setWord(r.data(), 0x86, static_cast<uint16_t>(s.end + 1));
-    sim::le::setWord(r.data(), 0x88, static_cast<uint16_t>(s.startChar));
-    sim::le::setWord(r.data(), 0x8A, static_cast<uint16_t>(s.base));
-    sim::le::setWord(r.data(), 0x8C, static_cast<uint16_t>(s.startNumber - 1));
+    le::put16(r.data(), 0x84, static_cast<uint16_t>(s.start));
+    le::put16(r.data(), 0x86, static_cast<uint16_t>(s.end + 1));
+    le::put16(r.data(), 0x88, static_cast<uint16_t>(s.startChar));
+    le::put16(r.data(), 0x8A, static_cast<uint16_t>(s.base));
+    le::put16(r.data(), 0x8C, static_cast<uint16_t>(s.startNumber - 1));
     std::memcpy(r.data() + 0x8E, prefix, std::strlen(prefix));
     uint16_t flags = (s.countFromOne ? 0x0080 : 0) | (s.doubleUp ? 0x0020 : 0) | 0x0040;
-    sim::le::setWord(r.data(), 0xBE, flags);
+    le::put16(r.data(), 0xBE, flags);
     return r;
 }
 
@@ -84,15 +84,15 @@ TEST(DisplayedNumber, UnprintableCharactersAreEscaped) {
 
 TEST(NumberRegionRecord, BothLayoutsReadTheSameFields) {
     std::vector<uint8_t> legacy(88, 0);
-    sim::le::setWord(legacy.data(), 0x06, 5);
-    sim::le::setWord(legacy.data(), 0x08, 21);
-    sim::le::setWord(legacy.data(), 0x0C, 'A');
-    sim::le::setWord(legacy.data(), 0x0E, 26);
-    sim::le::setWord(legacy.data(), 0x10, 2);
+    le::put16(legacy.data(), 0x06, 5);
+    le::put16(legacy.data(), 0x08, 21);
+    le::put16(legacy.data(), 0x0C, 'A');
+    le::put16(legacy.data(), 0x0E, 26);
+    le::put16(legacy.data(), 0x10, 2);
     std::memcpy(legacy.data() + 0x16, "m.", 2);
     std::memcpy(legacy.data() + 0x2E, "!", 1);
-    sim::le::setWord(legacy.data(), 0x52, 0x0080 | 0x0020);
-    sim::le::setWord(legacy.data(), 0x56, 9);
+    le::put16(legacy.data(), 0x52, 0x0080 | 0x0020);
+    le::put16(legacy.data(), 0x56, 9);
     auto old = readNumberRegion(3, legacy);
     ASSERT_TRUE(old);
     EXPECT_TRUE(old->legacy);

@@ -8,14 +8,15 @@
 // starts number region 1 at 10, adds a copy of region 1 under a number the host
 // assigns, asks for two layouts and returns 1. Item 1 ("Idle") does nothing and
 // returns 0. Item 2 ("Rogue") misbehaves as a host must notice: it alerts, opens an
-// edit it never closes, leaves part 1 current and returns 1.
+// edit it never closes, loads the entry frame of the first selected measure in
+// slot 2, layer 0, and never frees it, leaves part 1 current and returns 1.
 // Built with KXPROBE_WITHOUT_TERMINATE it lacks FinaleExtensionTerminate.
 #include <cstdint>
 #include <cstring>
 
 #include "abi/fxcall.h"
 #include "simhost/fxexports.h"
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -63,11 +64,12 @@ struct Host {
     decltype(&FX_StartFinaleEdit) startEdit =
         hostFunction<decltype(&FX_StartFinaleEdit)>("FX_StartFinaleEdit");
     decltype(&FX_AlertMessage) alert = hostFunction<decltype(&FX_AlertMessage)>("FX_AlertMessage");
+    decltype(&FX_LoadTGF) loadFrame = hostFunction<decltype(&FX_LoadTGF)>("FX_LoadTGF");
 };
 
 void block(uint8_t (&b)[8], uint16_t item) {
     std::memset(b, 0, sizeof b);
-    sim::le::setWord(b, 0, item);
+    le::put16(b, 0, item);
 }
 
 // Loads item's record of the tag, lets `change` edit it, saves it back.
@@ -88,28 +90,27 @@ void probe(const uint8_t* region) {
     // What arrived: the region record, the host version, the current part.
     uint8_t record[28] = {};
     std::memcpy(record, region, 20);
-    sim::le::setDword(record, 20, gHostVersion);
-    sim::le::setWord(record, 24, static_cast<uint16_t>(host.currentPart(kVer)));
+    le::put32(record, 20, gHostVersion);
+    le::put16(record, 24, static_cast<uint16_t>(host.currentPart(kVer)));
     uint8_t b[8];
     block(b, 1);
     host.create(kProbeTag, b, record, sizeof record, kVer);
 
-    edit(host, kSystemTag, 1, 28, kVer, [](uint8_t* s) { sim::le::setWord(s, 0x02, 77); });
+    edit(host, kSystemTag, 1, 28, kVer, [](uint8_t* s) { le::put16(s, 0x02, 77); });
     uint8_t first[8];
     block(first, 0);
     if (host.next(kRestTag, first, nullptr, 0, kVer)) {
-        edit(host, kRestTag, sim::le::word(first, 0), 24, kVer, [](uint8_t* r) {
-            sim::le::setWord(r, 0x02, static_cast<uint16_t>(sim::le::word(r, 0x02) - 1));
+        edit(host, kRestTag, le::u16(first, 0), 24, kVer, [](uint8_t* r) {
+            le::put16(r, 0x02, static_cast<uint16_t>(le::u16(r, 0x02) - 1));
         });
         if (host.next(kRestTag, first, nullptr, 0, kVer)) host.erase(kRestTag, first, kVer);
     }
-    const uint16_t measure = sim::le::word(region, 4);
+    const uint16_t measure = le::u16(region, 4);
     edit(host, kMeasureTag, measure, 26, kVer, [](uint8_t* m) {
-        sim::le::setWord(
-            m, 0x0A, static_cast<uint16_t>((sim::le::word(m, 0x0A) & 0xFF0F) | 0x0050));
+        le::put16(m, 0x0A, static_cast<uint16_t>((le::u16(m, 0x0A) & 0xFF0F) | 0x0050));
     });
     edit(host, kNumberRegionTag, 1, 196, kVer, [&host](uint8_t* n) {
-        sim::le::setWord(n, 0x8C, 9);
+        le::put16(n, 0x8C, 9);
         uint8_t assign[8];
         block(assign, 0xFFFF);
         host.create(kNumberRegionTag, assign, n, 196, kVer);
@@ -118,10 +119,11 @@ void probe(const uint8_t* region) {
     host.updateLayout(1, 0, kVer);
 }
 
-void misbehave() {
+void misbehave(const uint8_t* region) {
     Host host;
     host.alert(0, 0, 0, "rogue was here", kVer);
     host.startEdit("Rogue", kVer);
+    host.loadFrame(0, 2, static_cast<int16_t>(le::u16(region, 4)), 0, 1, kVer);
     host.setCurrentPart(1, kVer);
 }
 
@@ -129,8 +131,8 @@ void fill(uint8_t* record, const char* full, const char* description, const char
     std::strncpy(reinterpret_cast<char*>(record), full, 64);
     std::strncpy(reinterpret_cast<char*>(record + 64), description, 64);
     std::strncpy(reinterpret_cast<char*>(record + 128), shortName, 64);
-    sim::le::setWord(record, 192, 1);
-    sim::le::setWord(record, 194, 0);
+    le::put16(record, 192, 1);
+    le::put16(record, 194, 0);
 }
 
 } // namespace
@@ -161,7 +163,7 @@ PROBE_EXPORT int32_t FXCALL FinaleExtensionInvoke(uintptr_t,
                                                   void* region,
                                                   uintptr_t) {
     if (index == 0) probe(static_cast<const uint8_t*>(region));
-    if (index == 2) misbehave();
+    if (index == 2) misbehave(static_cast<const uint8_t*>(region));
     return index == 0 || index == 2 ? 1 : 0;
 }
 

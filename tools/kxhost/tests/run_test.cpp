@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "tools/kxhost/tests/kxhostrun.h"
-#include "simhost/le.h"
+#include "abi/lebytes.h"
 #include "simhost/simhost.h"
 #include "tools/kxhost/hostpaths.h"
 
@@ -59,16 +59,16 @@ TEST(Run, HandsTheSelectionTheVersionAndThePartToThePlugin) {
         auto got = sim::get(kProbeTag, 1, 0);
         ASSERT_TRUE(got);
         const uint8_t* b = got->data();
-        EXPECT_EQ(sim::le::word(b, 0), 0); // both slots in the document's own list
-        EXPECT_EQ(sim::le::word(b, 2), c.slotFirst);
-        EXPECT_EQ(sim::le::word(b, 4), c.measureFirst);
-        EXPECT_EQ(sim::le::dword(b, 6), 0u);
-        EXPECT_EQ(sim::le::word(b, 10), 0);
-        EXPECT_EQ(sim::le::word(b, 12), c.slotLast);
-        EXPECT_EQ(sim::le::word(b, 14), c.measureLast);
-        EXPECT_EQ(sim::le::dword(b, 16), 0x7FFFFFFFu);
-        EXPECT_EQ(sim::le::dword(b, 20), 0x10000001u);
-        EXPECT_EQ(static_cast<int16_t>(sim::le::word(b, 24)), c.part);
+        EXPECT_EQ(le::u16(b, 0), 0); // both slots in the document's own list
+        EXPECT_EQ(le::u16(b, 2), c.slotFirst);
+        EXPECT_EQ(le::u16(b, 4), c.measureFirst);
+        EXPECT_EQ(le::u32(b, 6), 0u);
+        EXPECT_EQ(le::u16(b, 10), 0);
+        EXPECT_EQ(le::u16(b, 12), c.slotLast);
+        EXPECT_EQ(le::u16(b, 14), c.measureLast);
+        EXPECT_EQ(le::u32(b, 16), 0x7FFFFFFFu);
+        EXPECT_EQ(le::u32(b, 20), 0x10000001u);
+        EXPECT_EQ(static_cast<int16_t>(le::u16(b, 24)), c.part);
         EXPECT_EQ(sim::currentPart(), c.part);
         sim::Region selection = sim::selection();
         EXPECT_EQ(selection.startMeasure, c.measureFirst);
@@ -94,7 +94,9 @@ TEST(Run, TellsWhatAPluginLeftBehind) {
                          "layout    0 requests (part 0: 0, part 1: 0)\n"
                          "alert     rogue was here\n"
                          "warning   the plug-in left part 1 current (was 0)\n"
-                         "warning   1 edit bracket(s) left open\n"),
+                         "warning   1 edit bracket(s) left open\n"
+                         "leak      entry frame of staff 2 (slot 2), measure 2, layer 0 never "
+                         "freed\n"),
               std::string::npos)
         << r.out;
 }
@@ -115,7 +117,7 @@ TEST(Run, WritesTheResultingDocumentTheSameWayEachTime) {
     ASSERT_EQ(again.status, 0) << again.err;
     auto system = sim::get(kSystemTag, 1, 0);
     ASSERT_TRUE(system);
-    EXPECT_EQ(sim::le::word(system->data(), 0x02), 77);
+    EXPECT_EQ(le::u16(system->data(), 0x02), 77);
     EXPECT_NE(again.out.find("#1  m 1-4      indent 77"), std::string::npos) << again.out;
 }
 
@@ -208,7 +210,7 @@ TEST(Run, RefusesBadInputWithAMessageAndAStatus) {
          "kxhost: " + testData("") + ": is a folder, not a document file\n"},
         {{"frobnicate", probePlugin()},
          2,
-         "kxhost: unknown subcommand 'frobnicate' (known: menu, run)\n"},
+         "kxhost: unknown subcommand 'frobnicate' (known: menu, run"},
         {{"run", probePlugin(), doc, "--item", "0", "--measures", "2", "--part", "3"},
          2,
          "kxhost: --part 3: the document has no such part (parts: 0, 1)\n"},

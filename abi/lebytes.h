@@ -2,8 +2,9 @@
 //
 // Host records are byte arrays in the host's little-endian layout. Every
 // field is read and written through these helpers at its byte offset, so the
-// code means the same on a 64-bit build host and on 32-bit Windows, and no
-// field is ever read through a misaligned or differently sized type.
+// code means the same on a 64-bit build machine and on 32-bit Windows, and no
+// field is ever read through a misaligned or differently sized type. The
+// record is the caller's; the helpers touch only the bytes they name.
 #pragma once
 
 #include <cstddef>

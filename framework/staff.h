@@ -1,0 +1,34 @@
+// One staff of the document: its transposition and its names.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/basedata.h"
+#include "framework/embeddedrecord.h"
+
+class FCString;
+
+// The staff record is addressed by staff number. Every byte the class does
+// not name travels through unchanged.
+class FCStaff : public __FCEmbeddedRecord<__FCNoInciOther, 114> {
+public:
+    static constexpr uint32_t kTag = 0x534F4953; // 'SOIS'
+
+    const char* ClassName() override;
+    uint32_t Tag() override;
+    uint32_t EnigmaVersion() override;
+    __FCBaseData* CreateObject() override;
+
+    // The transposition word comes in two packings, told apart by bit 0x2000:
+    // with it, a 4-bit alteration (bits 8-11) and an 8-bit interval (bits
+    // 0-7); without it, a 6-bit alteration (bits 0-5) and a 6-bit interval
+    // (bits 6-11). All fields are signed.
+    int32_t GetTransposeAlteration();
+    int32_t GetTransposeInterval();
+
+    uint16_t GetTranspositionWord() const;
+    void SetTranspositionWord(uint16_t word);
+    // The text block that holds the full name.
+    int16_t GetFullNameBlock() const;
+    void SetFullNameBlock(int16_t block);
+};

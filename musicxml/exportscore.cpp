@@ -1,0 +1,313 @@
+#include "musicxml/exportscore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace musicxml {
+
+namespace {
+
+// Children in the order MusicXML requires them.
+const std::vector<std::string> kPrintOrder = {"page-layout",
+                                              "system-layout",
+                                              "staff-layout",
+                                              "measure-layout",
+                                              "measure-numbering",
+                                              "part-name-display",
+                                              "part-abbreviation-display"};
+const std::vector<std::string> kAttributesOrder = {"footnote",
+                                                   "level",
+                                                   "divisions",
+                                                   "key",
+                                                   "time",
+                                                   "staves",
+                                                   "part-symbol",
+                                                   "instruments",
+                                                   "clef",
+                                                   "staff-details",
+                                                   "transpose",
+                                                   "for-part",
+                                                   "directive",
+                                                   "measure-style"};
+
+bool isSpace(pugi::xml_node node) {
+    if (node.type() != pugi::node_pcdata) return false;
+    const char* text = node.value();
+    return std::strspn(text, " \t\r\n") == std::strlen(text);
+}
+
+// New children take the indentation of their neighbours, so a rewritten measure
+// still reads like the rest of the file.
+pugi::xml_node insertBefore(pugi::xml_node parent, const char* name, pugi::xml_node next) {
+    if (!next) {
+        pugi::xml_node last = parent.last_child();
+        if (isSpace(last)) {
+            pugi::xml_node element = parent.insert_child_before(name, last);
+            pugi::xml_node before = last.previous_sibling().previous_sibling();
+            if (before && isSpace(before.previous_sibling()))
+                parent.insert_copy_before(before.previous_sibling(), element);
+            return element;
+        }
+        return parent.append_child(name);
+    }
+    pugi::xml_node element = parent.insert_child_before(name, next);
+    if (isSpace(element.previous_sibling()))
+        parent.insert_copy_before(element.previous_sibling(), next);
+    return element;
+}
+
+pugi::xml_node firstElement(pugi::xml_node parent) {
+    for (pugi::xml_node c : parent.children())
+        if (c.type() == pugi::node_element) return c;
+    return {};
+}
+
+// The child `name` of `parent`, made where `order` puts it when there is none.
+pugi::xml_node
+childInOrder(pugi::xml_node parent, const char* name, const std::vector<std::string>& order) {
+    if (pugi::xml_node found = parent.child(name)) return found;
+    const auto rank = std::find(order.begin(), order.end(), name) - order.begin();
+    for (pugi::xml_node c : parent.children()) {
+        if (c.type() != pugi::node_element) continue;
+        const auto at = std::find(order.begin(), order.end(), c.name()) - order.begin();
+        if (at > rank) return insertBefore(parent, name, c);
+    }
+    return insertBefore(parent, name, {});
+}
+
+void removeWithSpace(pugi::xml_node node) {
+    pugi::xml_node parent = node.parent();
+    if (isSpace(node.previous_sibling())) parent.remove_child(node.previous_sibling());
+    parent.remove_child(node);
+}
+
+bool hasElements(pugi::xml_node node) { return static_cast<bool>(firstElement(node)); }
+
+void setText(pugi::xml_node element, const std::string& text) { element.text().set(text.c_str()); }
+
+void setAttribute(pugi::xml_node element, const char* name, const std::string& value) {
+    pugi::xml_attribute a = element.attribute(name);
+    if (!a) a = element.append_attribute(name);
+    a.set_value(value.c_str());
+}
+
+struct MeasureEditor {
+    pugi::xml_node measure;
+    double unitsPerTenth;
+    double rightMargin;
+
+    pugi::xml_node print() {
+        if (pugi::xml_node p = measure.child("print")) return p;
+        return insertBefore(measure, "print", firstElement(measure));
+    }
+
+    // The attributes at the start of the measure, made after its print when the
+    // measure starts with notes.
+    pugi::xml_node attributes() {
+        for (pugi::xml_node c : measure.children()) {
+            if (c.type() != pugi::node_element) continue;
+            if (std::strcmp(c.name(), "attributes") == 0) return c;
+            if (std::strcmp(c.name(), "print") != 0) return insertBefore(measure, "attributes", c);
+        }
+        return insertBefore(measure, "attributes", {});
+    }
+
+    void dropPrintIfEmpty() {
+        pugi::xml_node p = measure.child("print");
+        if (p && !p.first_attribute() && !hasElements(p)) removeWithSpace(p);
+    }
+
+    void setSystemStart(bool start) {
+        if (start) {
+            setAttribute(print(), "new-system", "yes");
+            return;
+        }
+        pugi::xml_node p = measure.child("print");
+        p.remove_attribute("new-system");
+        p.remove_attribute("new-page");
+        dropPrintIfEmpty();
+    }
+
+    void setIndent(int16_t units) {
+        pugi::xml_node layout = childInOrder(print(), "system-layout", kPrintOrder);
+        pugi::xml_node margins = layout.child("system-margins");
+        if (!margins) margins = insertBefore(layout, "system-margins", firstElement(layout));
+        pugi::xml_node left = margins.child("left-margin");
+        if (!left) left = insertBefore(margins, "left-margin", firstElement(margins));
+        setText(left, tenths(units / unitsPerTenth));
+        if (!margins.child("right-margin"))
+            setText(insertBefore(margins, "right-margin", {}), tenths(rightMargin));
+    }
+
+    static std::string tenths(double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return text;
+    }
+
+    void setNumber(const std::string& number) {
+        setAttribute(measure, measure.attribute("text") ? "text" : "number", number);
+    }
+
+    void setBarline(int16_t style, bool left) {
+        pugi::xml_node bar;
+        for (pugi::xml_node b : measure.children("barline")) {
+            const std::string location = b.attribute("location").as_string("right");
+            if ((location == "left") == left && location != "middle") bar = b;
+        }
+        if (!bar) {
+            pugi::xml_node next;
+            if (left) {
+                for (pugi::xml_node c : measure.children()) {
+                    if (c.type() != pugi::node_element) continue;
+                    if (std::strcmp(c.name(), "print") != 0 &&
+                        std::strcmp(c.name(), "attributes") != 0) {
+                        next = c;
+                        break;
+                    }
+                }
+            }
+            bar = insertBefore(measure, "barline", next);
+            setAttribute(bar, "location", left ? "left" : "right");
+        }
+        pugi::xml_node barStyle = bar.child("bar-style");
+        if (!barStyle) barStyle = insertBefore(bar, "bar-style", firstElement(bar));
+        setText(barStyle, barStyleName(style));
+    }
+
+    // Copies of the signatures in force, stated again here.
+    void restate(const std::vector<pugi::xml_node>& signatures) {
+        if (signatures.empty()) return;
+        pugi::xml_node into = attributes();
+        // A stand-in marks where the signatures go, then gives way to them.
+        pugi::xml_node place = childInOrder(into, signatures.front().name(), kAttributesOrder);
+        for (pugi::xml_node s : signatures) into.insert_copy_before(s, place);
+        into.remove_child(place);
+    }
+
+    void showFullName(const std::string& name) {
+        if (name.empty()) return;
+        pugi::xml_node display = childInOrder(print(), "part-name-display", kPrintOrder);
+        setText(display.child("display-text") ? display.child("display-text")
+                                              : display.append_child("display-text"),
+                name);
+    }
+
+    void setRest(int16_t length) {
+        for (pugi::xml_node a : measure.children("attributes")) {
+            pugi::xml_node style = a.child("measure-style");
+            pugi::xml_node rest = style.child("multiple-rest");
+            if (!rest) continue;
+            if (length > 0) {
+                setText(rest, std::to_string(length));
+                return;
+            }
+            removeWithSpace(rest);
+            if (!hasElements(style)) removeWithSpace(style);
+            if (!hasElements(a)) removeWithSpace(a);
+            return;
+        }
+        if (length == 0) return;
+        pugi::xml_node style = childInOrder(attributes(), "measure-style", kAttributesOrder);
+        setText(style.append_child("multiple-rest"), std::to_string(length));
+    }
+};
+
+// The end of an element's text in the original file: past its end tag, or past
+// the start tag of an empty one.
+size_t elementEnd(const std::string& text, size_t start, const char* name) {
+    char quote = 0;
+    size_t i = start;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            break;
+        }
+    }
+    if (i < text.size() && text[i - 1] == '/') return i + 1;
+    // "</measure" also begins "</measure-style>".
+    const std::string endTag = std::string("</") + name;
+    size_t close = text.find(endTag, i);
+    while (close != std::string::npos &&
+           std::strchr("> \t\r\n", text[close + endTag.size()]) == nullptr)
+        close = text.find(endTag, close + 1);
+    return text.find('>', close) + 1;
+}
+
+} // namespace
+
+std::string exportScore(Score& original, const ScoreLayout& wanted) {
+    const ScoreLayout& shown = original.layout();
+    if (wanted.size() != shown.size())
+        throw ScoreError(original.name() + ": the score has " + std::to_string(shown.size()) +
+                         " parts, the document " + std::to_string(wanted.size()));
+    if (wanted.front().measures.size() != shown.front().measures.size())
+        throw ScoreError(
+            original.name() + ": the score has " + std::to_string(shown.front().measures.size()) +
+            " measures, the document " + std::to_string(wanted.front().measures.size()));
+
+    struct Span {
+        size_t start, end;
+        pugi::xml_node node;
+    };
+    std::vector<Span> changed;
+    const std::string& text = original.text();
+    for (size_t p = 0; p < shown.size(); ++p) {
+        std::vector<pugi::xml_node> nodes = original.measures(p);
+        std::vector<pugi::xml_node> keys, times;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const MeasureLayout& is = shown[p].measures[i];
+            const MeasureLayout& want = wanted[p].measures.at(i);
+            MeasureEditor edit{nodes[i], original.unitsPerTenth(), original.defaultRightMargin()};
+            bool touched = false;
+            auto change = [&touched](bool differs) { return touched |= differs, differs; };
+
+            if (change(want.systemStart != is.systemStart)) edit.setSystemStart(want.systemStart);
+            // A system's margins are the score's, stated in its first part only.
+            if (change(p == 0 && want.systemStart && want.indent != is.indent))
+                edit.setIndent(want.indent);
+            if (change(want.number != is.number)) edit.setNumber(want.number);
+            if (change(want.barline != is.barline)) edit.setBarline(want.barline, false);
+            if (change(want.leftBarline != is.leftBarline)) edit.setBarline(want.leftBarline, true);
+            if (change(want.showKey && !is.showKey)) edit.restate(keys);
+            if (change(want.showTime && !is.showTime)) edit.restate(times);
+            if (change(want.fullNames && !is.fullNames))
+                edit.showFullName(original.parts()[p].name);
+            if (change(want.rest != is.rest)) edit.setRest(want.rest);
+
+            for (pugi::xml_node a : nodes[i].children("attributes")) {
+                if (a.child("key")) keys.assign(a.children("key").begin(), a.children("key").end());
+                if (a.child("time"))
+                    times.assign(a.children("time").begin(), a.children("time").end());
+            }
+            if (!touched) continue;
+            const auto start = static_cast<size_t>(nodes[i].offset_debug() - 1);
+            changed.push_back({start, elementEnd(text, start, "measure"), nodes[i]});
+        }
+    }
+
+    std::sort(changed.begin(), changed.end(), [](const Span& a, const Span& b) {
+        return a.start < b.start;
+    });
+    std::string out;
+    out.reserve(text.size() + changed.size() * 64);
+    size_t at = 0;
+    for (const Span& span : changed) {
+        out.append(text, at, span.start - at);
+        std::ostringstream element;
+        span.node.print(element, "", pugi::format_raw, pugi::encoding_utf8);
+        out += element.str();
+        at = span.end;
+    }
+    out.append(text, at, std::string::npos);
+    return out;
+}
+
+} // namespace musicxml

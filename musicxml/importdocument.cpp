@@ -1,0 +1,186 @@
+#include "musicxml/importdocument.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "musicxml/measureflags.h"
+#include "simhost/simhost.h"
+
+namespace musicxml {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The host's usual system frame and staff spacing, as its own documents hold them.
+constexpr int32_t kSystemTop = -96, kSystemBottom = -120, kScaleA = 100, kScaleB = 6144;
+constexpr int32_t kStaffSpacing = -288;
+constexpr int32_t kDigitZero = 48, kDecimal = 10;
+constexpr const char* kCountFromOne = "0x0080";
+
+std::string hexWord(uint16_t word) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", word);
+    return text;
+}
+
+// The measure record's bytes outside its named flag words: the width in the first two.
+std::string measureBytes(int16_t width) {
+    char low[4], high[4];
+    std::snprintf(low, sizeof low, "%02x", static_cast<uint16_t>(width) & 0xFF);
+    std::snprintf(high, sizeof high, "%02x", (static_cast<uint16_t>(width) >> 8) & 0xFF);
+    return std::string(low) + " " + high +
+           " 00 00 00 00 00 00 .. .. .. .. 00 00 00 00 .. .. 00 00 00 00 00 00 00 00";
+}
+
+Json measuresOf(const Score& score) {
+    Json measures = Json::array();
+    const PartLayout& first = score.layout().front();
+    for (size_t i = 0; i < first.measures.size(); ++i) {
+        const RecordFlags flags = flagsOf(first.measures[i]);
+        Json m = {{"measure", i + 1},
+                  {"aux", hexWord(flags.aux)},
+                  {"me", hexWord(flags.me)},
+                  {"barline", first.measures[i].barline},
+                  {"new", hexWord(flags.extra)},
+                  {"leftBarline", first.measures[i].leftBarline}};
+        if (score.widths()[i] != 0) m["bytes"] = measureBytes(score.widths()[i]);
+        measures.push_back(m);
+    }
+    return measures;
+}
+
+// A new region wherever the numbers shown do not go on by one.
+Json regionsOf(const PartLayout& part) {
+    Json regions = Json::array();
+    int32_t previous = 0;
+    for (size_t i = 0; i < part.measures.size(); ++i) {
+        const int32_t number = std::stoi(part.measures[i].number);
+        if (i == 0 || number != previous + 1) {
+            const auto item = regions.size() + 1;
+            regions.push_back({{"region", item},
+                               {"layout", "current"},
+                               {"startMeasure", i + 1},
+                               {"endMeasure", i + 1},
+                               {"startChar", kDigitZero},
+                               {"base", kDecimal},
+                               {"startNumber", number},
+                               {"flags", kCountFromOne},
+                               {"id", item}});
+        }
+        regions.back()["endMeasure"] = i + 1;
+        previous = number;
+    }
+    return regions;
+}
+
+Json systemsOf(const PartLayout& part, Json& freezes) {
+    Json systems = Json::array();
+    const auto count = static_cast<int32_t>(part.measures.size());
+    for (int32_t i = 0; i < count; ++i) {
+        if (!part.measures[i].systemStart) continue;
+        int32_t end = i + 1;
+        while (end < count && !part.measures[end].systemStart) ++end;
+        systems.push_back({{"system", systems.size() + 1},
+                           {"top", kSystemTop},
+                           {"indent", part.measures[i].indent},
+                           {"bottom", kSystemBottom},
+                           {"firstMeasure", i + 1},
+                           {"endMeasure", end + 1},
+                           {"scaleA", kScaleA},
+                           {"scaleB", kScaleB}});
+        freezes.push_back({{"measure", i + 1}, {"endMeasure", end + 1}, {"word1", 1}});
+    }
+    return systems;
+}
+
+// List 0 and one list per system, each with the same staves top to bottom.
+Json staffListsOf(const std::vector<int16_t>& staves, size_t systems) {
+    Json entries = Json::array();
+    for (size_t i = 0; i < staves.size(); ++i)
+        entries.push_back({{"staff", staves[i]}, {"position", kStaffSpacing * int32_t(i)}});
+    Json lists = Json::array();
+    for (size_t list = 0; list <= systems; ++list)
+        lists.push_back({{"list", list}, {"staves", entries}});
+    return lists;
+}
+
+Json restsOf(const std::vector<MeasureLayout>& measures) {
+    Json rests = Json::array();
+    for (size_t i = 0; i < measures.size(); ++i)
+        if (measures[i].rest > 0)
+            rests.push_back({{"measure", i + 1}, {"endMeasure", i + 1 + measures[i].rest}});
+    return rests;
+}
+
+Json partOf(int16_t id,
+            const std::string& name,
+            const PartLayout& systemsFrom,
+            const std::vector<MeasureLayout>& restsFrom,
+            const std::vector<int16_t>& staves) {
+    Json freezes = Json::array();
+    Json systems = systemsOf(systemsFrom, freezes);
+    Json part = {{"id", id}, {"name", name}, {"systems", systems}, {"freezes", freezes}};
+    part["staffLists"] = staffListsOf(staves, systems.size());
+    Json rests = restsOf(restsFrom);
+    if (!rests.empty()) part["rests"] = rests;
+    return part;
+}
+
+// The rests of the score: where every part rests, for as long as every part does.
+std::vector<MeasureLayout> sharedRests(const ScoreLayout& layout) {
+    std::vector<MeasureLayout> shared = layout.front().measures;
+    for (const PartLayout& part : layout)
+        for (size_t i = 0; i < shared.size(); ++i)
+            if (part.measures[i].rest != shared[i].rest) shared[i].rest = 0;
+    return shared;
+}
+
+} // namespace
+
+void importScore(const Score& score) {
+    Json durations = Json::array();
+    for (size_t i = 0; i < score.durations().size(); ++i)
+        durations.push_back({{"measure", i + 1}, {"units", score.durations()[i]}});
+
+    // Rests are split at a new piece unless the document says otherwise.
+    Json preferences = Json::array({
+        {{"tag", "ot25"}, {"item", -2}, {"inci", 0}, {"words", {2, 0, 96, 48, 1, 0}}},
+        {{"tag", "ot25"}, {"item", -2}, {"inci", 1}, {"words", {0, 24, 0, 0, 0, 0}}},
+        {{"tag", "ot83"}, {"item", -2}, {"inci", 0}, {"words", {0, 0, 0, 0, 0, 0}}},
+    });
+
+    Json parts = Json::array();
+    std::vector<std::vector<int16_t>> stavesOf;
+    std::vector<int16_t> all;
+    for (const ScorePart& part : score.parts()) {
+        stavesOf.emplace_back();
+        for (int16_t s = 0; s < part.staves; ++s) {
+            all.push_back(static_cast<int16_t>(all.size() + 1));
+            stavesOf.back().push_back(all.back());
+        }
+    }
+    const ScoreLayout& layout = score.layout();
+    parts.push_back(partOf(0, "Score", layout.front(), sharedRests(layout), all));
+    for (size_t k = 0; k < score.parts().size(); ++k) {
+        const auto id = static_cast<int16_t>(k + 1);
+        const std::string& name = score.parts()[k].name;
+        parts.push_back(partOf(id,
+                               name.empty() ? "Part " + std::to_string(id) : name,
+                               layout.front(),
+                               layout[k].measures,
+                               stavesOf[k]));
+    }
+
+    Json document = {{"format", "kx-document"},
+                     {"version", 1},
+                     {"durations", durations},
+                     {"measures", measuresOf(score)},
+                     {"numberRegions", regionsOf(layout.front())},
+                     {"preferences", preferences},
+                     {"parts", parts}};
+    sim::FileResult made = sim::readDocumentText(document.dump(), score.name());
+    if (!made.ok) throw ScoreError(made.error);
+}
+
+} // namespace musicxml

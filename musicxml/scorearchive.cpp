@@ -1,0 +1,91 @@
+#include "musicxml/scorearchive.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <pugixml.hpp>
+#include <sstream>
+#include <zip.h>
+
+#include "musicxml/score.h"
+
+namespace musicxml {
+
+namespace {
+
+constexpr const char* kContainer = "META-INF/container.xml";
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+std::string tooLarge(const std::string& name, uint64_t size, uint64_t limit) {
+    return name + ": " + std::to_string(size) + " bytes; scores of more than " +
+           std::to_string(limit) + " bytes are not read";
+}
+
+// One member of the archive, whole.
+std::string
+memberText(zip_t* archive, const std::string& member, const std::string& name, uint64_t limit) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive, member.c_str(), 0, &stat) != 0)
+        throw ScoreError(name + ": " + member + ": not in the archive");
+    if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size > limit)
+        throw ScoreError(tooLarge(name + ": " + member, stat.size, limit));
+    zip_file_t* file = zip_fopen(archive, member.c_str(), 0);
+    if (!file) throw ScoreError(name + ": " + member + ": cannot unpack: " + zip_strerror(archive));
+    std::string text(static_cast<size_t>(stat.size), '\0');
+    const zip_int64_t got = zip_fread(file, text.data(), stat.size);
+    zip_fclose(file);
+    if (got < 0 || static_cast<uint64_t>(got) != stat.size)
+        throw ScoreError(name + ": " + member + ": cannot unpack all of it");
+    return text;
+}
+
+std::string rootFileText(const std::string& bytes, const std::string& name, uint64_t limit) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source)
+        throw ScoreError(name + ": cannot read the archive: " + zip_error_strerror(&error));
+    Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!archive) {
+        zip_source_free(source);
+        const std::string problem = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw ScoreError(name + ": not a compressed MusicXML file: " + problem);
+    }
+    const std::string container = memberText(archive.get(), kContainer, name, limit);
+    pugi::xml_document xml;
+    if (!xml.load_buffer(container.data(), container.size()))
+        throw ScoreError(name + ": " + kContainer + ": not XML");
+    const std::string root =
+        xml.child("container").child("rootfiles").child("rootfile").attribute("full-path").value();
+    if (root.empty()) throw ScoreError(name + ": " + kContainer + ": names no root file");
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive.get(), root.c_str(), 0, &stat) != 0)
+        throw ScoreError(name + ": " + kContainer + " names \"" + root +
+                         "\", which the archive does not hold");
+    return memberText(archive.get(), root, name, limit);
+}
+
+} // namespace
+
+std::string readScoreText(const std::string& path, const std::string& name, uint64_t limit) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) throw ScoreError(name + ": cannot open: " + std::strerror(errno));
+    const auto size = static_cast<uint64_t>(in.tellg());
+    if (size > limit) throw ScoreError(tooLarge(name, size, limit));
+    in.seekg(0);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
+        throw ScoreError(name + ": cannot read");
+    if (bytes.compare(0, 4, "PK\x03\x04", 4) == 0) return rootFileText(bytes, name, limit);
+    return bytes;
+}
+
+} // namespace musicxml

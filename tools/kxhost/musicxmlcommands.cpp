@@ -1,0 +1,212 @@
+#include "tools/kxhost/musicxmlcommands.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "musicxml/exportscore.h"
+#include "musicxml/importdocument.h"
+#include "musicxml/score.h"
+#include "simhost/simhost.h"
+#include "tools/kxhost/failure.h"
+#include "tools/kxhost/layoutpicture.h"
+#include "tools/kxhost/replacefile.h"
+#include "tools/kxhost/wantedlayout.h"
+
+extern char** environ;
+
+namespace kxhost {
+
+namespace {
+
+musicxml::Score readScore(const std::string& path) {
+    try {
+        return musicxml::Score::read(path, path);
+    } catch (const musicxml::ScoreError& e) {
+        throw inputError(e.what());
+    }
+}
+
+// Loads the score into the host as a new document; warnings go to `err`.
+musicxml::Score importInto(const std::string& path, std::ostream& err) {
+    musicxml::Score score = readScore(path);
+    for (const std::string& warning : score.warnings())
+        err << "kxhost: warning: " << warning << "\n";
+    sim::reset();
+    try {
+        musicxml::importScore(score);
+    } catch (const musicxml::ScoreError& e) {
+        throw inputError(e.what());
+    }
+    return score;
+}
+
+void openDocumentFile(const std::string& path) {
+    sim::reset();
+    sim::FileResult opened = sim::openDocument(path);
+    if (!opened.ok) throw inputError(opened.error);
+}
+
+// The host's current document written into the score it came from.
+void exportInto(const std::string& original, const std::string& output) {
+    musicxml::Score score = readScore(original);
+    const Snapshot document = takeSnapshot();
+    std::string text;
+    try {
+        text = musicxml::exportScore(score, wantedLayout(document, score.parts().size()));
+    } catch (const musicxml::ScoreError& e) {
+        throw inputError(e.what());
+    }
+    replaceFile(output, text);
+}
+
+std::string withExtension(const std::string& path, const char* extension) {
+    return std::filesystem::path(path).replace_extension(extension).string();
+}
+
+size_t systemCount(const Snapshot& s) {
+    return s.parts.empty() ? 0 : s.parts.front().systems.size();
+}
+
+// MuseScore engraves the pages: one PNG per page, named after the score.
+void engrave(const std::string& score, const std::string& directory, std::ostream& out) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) throw inputError(directory + ": cannot make the folder: " + error.message());
+    const std::string stem = std::filesystem::path(score).stem().string();
+    const std::string target = (std::filesystem::path(directory) / (stem + ".png")).string();
+    std::vector<std::string> args = {"mscore3", "-o", target, score};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen"};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "mscore3", nullptr, nullptr, argv.data(), envp.data());
+    if (spawned != 0)
+        throw inputError(std::string("cannot run mscore3: ") + std::strerror(spawned) +
+                         " (./kx deps installs musescore3)");
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw inputError(score + ": mscore3 could not engrave it (status " +
+                         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
+    int32_t pages = 0;
+    for (int32_t page = 1;; ++page) {
+        const auto png =
+            std::filesystem::path(directory) / (stem + "-" + std::to_string(page) + ".png");
+        if (!std::filesystem::exists(png)) break;
+        out << "engraved  " << png.string() << "\n";
+        ++pages;
+    }
+    if (pages == 0) throw inputError(score + ": mscore3 wrote no page");
+}
+
+} // namespace
+
+MusicXmlCommands::MusicXmlCommands(CLI::App& app, CLI::App& run) {
+    import_ = app.add_subcommand("import", "Make a document of a MusicXML score's layout.");
+    import_->add_option("SCORE", importScore_, "MusicXML score, plain or compressed (.mxl)")
+        ->required();
+    import_->add_option("-o,--output", importOutput_, "document file (default: SCORE as .json)");
+
+    export_ =
+        app.add_subcommand("export", "Write a document's layout back into the score it came from.");
+    export_->add_option("DOC", exportDocument_, "document file")->required();
+    export_->add_option("--into", exportInto_, "the MusicXML score the document was imported from")
+        ->required();
+    export_->add_option("-o,--output", exportOutput_, "the MusicXML file to write")->required();
+
+    render_ = app.add_subcommand("render", "Engrave MusicXML scores with MuseScore, as PNG pages.");
+    render_->add_option("SCORE", renderScores_, "MusicXML scores")->required();
+    render_->add_option("--png", renderDirectory_, "folder for the pages")->required();
+
+    // `show` may come with a listing of its own; the picture is an option of it.
+    show_ = nullptr;
+    for (CLI::App* sub : app.get_subcommands([](CLI::App* a) { return a->get_name() == "show"; }))
+        show_ = sub;
+    const bool ownShow = show_ == nullptr;
+    if (ownShow) {
+        show_ = app.add_subcommand("show", "Draw a document's layout.");
+        show_->add_option("DOC", showDocument_, "document file")->required();
+    }
+    CLI::Option* svg =
+        show_->add_option("--svg", showSvg_, "draw each part's systems into this SVG file");
+    if (ownShow) svg->required();
+
+    run.add_option("--musicxml",
+                   runScore_,
+                   "run on this MusicXML score instead of a document; -o writes MusicXML");
+    run.add_option("--svg", runSvg_, "draw the layout before and after into this SVG file");
+}
+
+bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
+    if (import_->parsed()) {
+        musicxml::Score score = importInto(importScore_, err);
+        const std::string output =
+            importOutput_.empty() ? withExtension(importScore_, ".json") : importOutput_;
+        sim::FileResult saved = sim::saveDocument(output);
+        if (!saved.ok) throw inputError(saved.error);
+        const Snapshot document = takeSnapshot();
+        out << "imported  " << importScore_ << ": " << score.parts().size() << " part(s), "
+            << score.layout().front().measures.size() << " measures, " << systemCount(document)
+            << " systems\n"
+            << "written   " << output << "\n";
+        return true;
+    }
+    if (export_->parsed()) {
+        openDocumentFile(exportDocument_);
+        exportInto(exportInto_, exportOutput_);
+        out << "written   " << exportOutput_ << "\n";
+        return true;
+    }
+    if (show_->parsed() && !showSvg_.empty()) {
+        std::string document = showDocument_;
+        for (const CLI::Option* option : show_->get_options())
+            if (document.empty() && option->get_positional() && option->count() > 0)
+                document = option->as<std::string>();
+        openDocumentFile(document);
+        replaceFile(showSvg_, layoutPicture(std::nullopt, takeSnapshot()));
+        out << "drawn     " << showSvg_ << "\n";
+        return true;
+    }
+    if (render_->parsed()) {
+        for (const std::string& score : renderScores_) engrave(score, renderDirectory_, out);
+        return true;
+    }
+    return false;
+}
+
+void MusicXmlCommands::prepareRun(RunOptions& options, std::ostream& err) {
+    const bool draw = !runSvg_.empty();
+    if (!runScore_.empty()) {
+        const std::string score = runScore_;
+        options.document = score;
+        options.openInput = [this, score, draw, &err] {
+            importInto(score, err);
+            if (draw) before_ = takeSnapshot();
+        };
+        options.writeOutput = [score](const std::string& output) { exportInto(score, output); };
+    } else if (draw) {
+        const std::string document = options.document;
+        options.openInput = [this, document] {
+            openDocumentFile(document);
+            before_ = takeSnapshot();
+        };
+    }
+}
+
+void MusicXmlCommands::finishRun(std::ostream& out) {
+    if (runSvg_.empty()) return;
+    replaceFile(runSvg_, layoutPicture(before_, takeSnapshot()));
+    out << "drawn     " << runSvg_ << "\n";
+}
+
+} // namespace kxhost

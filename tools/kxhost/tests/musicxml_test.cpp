@@ -1,0 +1,557 @@
+// kxhost's MusicXML commands on a small score written here and on MuseScore's
+// own demo scores, converted to MusicXML by MuseScore at test time.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <regex>
+#include <sstream>
+#include <zip.h>
+
+#include "tools/kxhost/tests/kxhostrun.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string fixture() { return testData("musicxml/twoparts.musicxml"); }
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+Json jsonOf(const std::string& path) { return Json::parse(fileText(path)); }
+
+// MuseScore's demos as MusicXML, converted once per build folder.
+std::vector<std::string> demoScores() {
+    static std::vector<std::string> scores = [] {
+        std::vector<std::string> out;
+        const std::filesystem::path cache = std::filesystem::path(KXHOST_TEST_SCRATCH) / "demos";
+        std::filesystem::create_directories(cache);
+        std::vector<std::filesystem::path> demos;
+        for (const auto& share : std::filesystem::directory_iterator("/usr/share")) {
+            if (share.path().filename().string().rfind("mscore3", 0) != 0) continue;
+            if (!std::filesystem::is_directory(share.path() / "demos")) continue;
+            for (const auto& demo : std::filesystem::directory_iterator(share.path() / "demos"))
+                demos.push_back(demo.path());
+        }
+        std::sort(demos.begin(), demos.end());
+        for (const auto& demo : demos) {
+            const auto target = cache / (demo.stem().string() + ".musicxml");
+            if (!std::filesystem::exists(target)) {
+                const std::string command = "QT_QPA_PLATFORM=offscreen mscore3 -o '" +
+                                            target.string() + "' '" + demo.string() +
+                                            "' >/dev/null 2>&1";
+                if (std::system(command.c_str()) != 0) continue;
+            }
+            out.push_back(target.string());
+        }
+        return out;
+    }();
+    return scores;
+}
+
+// Every score the round trip and the command are tried on.
+std::vector<std::string> allScores() {
+    std::vector<std::string> scores = {fixture()};
+    for (const std::string& demo : demoScores()) scores.push_back(demo);
+    return scores;
+}
+
+std::string stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+struct Measure {
+    pugi::xml_node node;
+    bool systemStart() const {
+        pugi::xml_node print = node.child("print");
+        return std::string(print.attribute("new-system").value()) == "yes" ||
+               std::string(print.attribute("new-page").value()) == "yes";
+    }
+    std::string barStyle() const {
+        for (pugi::xml_node b : node.children("barline"))
+            if (std::string(b.attribute("location").as_string("right")) == "right")
+                return b.child("bar-style").text().get();
+        return "";
+    }
+};
+
+// The measures of each part; they live as long as the document.
+std::vector<std::vector<Measure>> measuresOf(const pugi::xml_document& xml) {
+    std::vector<std::vector<Measure>> parts;
+    for (pugi::xml_node p : xml.document_element().children("part")) {
+        parts.emplace_back();
+        for (pugi::xml_node m : p.children("measure")) parts.back().push_back({m});
+    }
+    return parts;
+}
+
+pugi::xml_document parsed(const std::string& text) {
+    pugi::xml_document xml;
+    EXPECT_TRUE(xml.load_string(text.c_str(), pugi::parse_full | pugi::parse_ws_pcdata));
+    return xml;
+}
+
+// The tree without what Start Rar Aveda owns: prints, barlines, measure numbers,
+// and the key, time and rest elements it may restate.
+std::string withoutOwned(const std::string& text) {
+    pugi::xml_document xml = parsed(text);
+    for (pugi::xml_node p : xml.document_element().children("part")) {
+        for (pugi::xml_node m : p.children("measure")) {
+            m.remove_attribute("number");
+            for (const char* owned : {"print", "barline"})
+                while (m.child(owned)) m.remove_child(m.child(owned));
+            for (pugi::xml_node a = m.child("attributes"); a;) {
+                pugi::xml_node next = a.next_sibling("attributes");
+                for (const char* owned : {"key", "time", "measure-style"})
+                    while (a.child(owned)) a.remove_child(a.child(owned));
+                bool empty = true;
+                for (pugi::xml_node c : a.children()) empty &= c.type() != pugi::node_element;
+                if (empty) m.remove_child(a);
+                a = next;
+            }
+        }
+    }
+    std::ostringstream out;
+    xml.save(out, "", pugi::format_raw);
+    // Whitespace left where removed elements stood is not content.
+    return std::regex_replace(out.str(), std::regex(">\\s+<"), "><");
+}
+
+TEST(MusicXmlImport, CarriesSystemsNumbersRestsBarlinesAndSignatures) {
+    const std::string doc = scratch("twoparts.json");
+    Outcome o = runKxhost({"import", fixture(), "-o", doc});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("2 part(s), 8 measures, 3 systems"), std::string::npos) << o.out;
+    const Json d = jsonOf(doc);
+
+    // 1.8 host units a tenth (6.35 mm for 40 tenths); measure 4 takes the default margin.
+    const std::vector<std::tuple<int, int, int>> systems = {{1, 4, 180}, {4, 7, 36}, {7, 9, 90}};
+    ASSERT_EQ(d["parts"].size(), 3u);
+    for (const Json& part : d["parts"]) {
+        ASSERT_EQ(part["systems"].size(), systems.size()) << part["name"];
+        for (size_t i = 0; i < systems.size(); ++i) {
+            EXPECT_EQ(part["systems"][i]["firstMeasure"], std::get<0>(systems[i]));
+            EXPECT_EQ(part["systems"][i]["endMeasure"], std::get<1>(systems[i]));
+            EXPECT_EQ(part["systems"][i]["indent"], std::get<2>(systems[i]));
+        }
+    }
+    EXPECT_EQ(d["parts"][1]["name"], "Flute");
+    EXPECT_EQ(d["parts"][2]["name"], "Piano");
+    EXPECT_EQ(d["parts"][0]["staffLists"][0]["staves"].size(), 3u);
+    EXPECT_EQ(d["parts"][2]["staffLists"][0]["staves"][1]["staff"], 3);
+
+    // Rests: the Flute has two, the Piano one, the score the one both have.
+    auto restStarts = [](const Json& part) {
+        std::vector<std::pair<int, int>> out;
+        for (const Json& r : part.value("rests", Json::array()))
+            out.emplace_back(r["measure"].get<int>(), r["endMeasure"].get<int>());
+        return out;
+    };
+    using Rests = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(restStarts(d["parts"][0]), (Rests{{5, 7}}));
+    EXPECT_EQ(restStarts(d["parts"][1]), (Rests{{5, 7}, {7, 9}}));
+    EXPECT_EQ(restStarts(d["parts"][2]), (Rests{{5, 7}}));
+
+    // Numbers 1 2 3 4 10 11 1 2: a region where they jump and where they restart.
+    std::vector<std::tuple<int, int, int>> regions;
+    for (const Json& r : d["numberRegions"])
+        regions.emplace_back(r["startMeasure"], r["endMeasure"], r["startNumber"]);
+    EXPECT_EQ(regions, (std::vector<std::tuple<int, int, int>>{{1, 4, 1}, {5, 6, 10}, {7, 8, 1}}));
+
+    const Json& m = d["measures"];
+    EXPECT_EQ(m[0]["aux"], "0x0800"); // full names at the first system
+    EXPECT_EQ(m[0]["me"], "0x0C00");  // key and time stated
+    EXPECT_EQ(m[4]["me"], "0x0400");  // time changes to 3/4
+    EXPECT_EQ(m[3]["barline"], 2);    // light-light
+    EXPECT_EQ(m[7]["barline"], 5);    // light-heavy
+    EXPECT_EQ(m[0]["bytes"].get<std::string>().substr(0, 5), "68 01"); // width 200 tenths = 360
+    EXPECT_EQ(d["durations"][4]["units"], 3072);
+}
+
+TEST(MusicXmlImport, CompressedScoreReadsItsRootFile) {
+    const std::string mxl = scratch("twoparts.mxl");
+    zip_t* archive = zip_open(mxl.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    ASSERT_NE(archive, nullptr);
+    const std::string container =
+        "<?xml version=\"1.0\"?><container><rootfiles>"
+        "<rootfile full-path=\"music/score.xml\"/></rootfiles></container>";
+    const std::string score = fileText(fixture());
+    zip_file_add(archive,
+                 "META-INF/container.xml",
+                 zip_source_buffer(archive, container.data(), container.size(), 0),
+                 0);
+    zip_file_add(
+        archive, "music/score.xml", zip_source_buffer(archive, score.data(), score.size(), 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+
+    const std::string fromPlain = scratch("plain.json"), fromMxl = scratch("mxl.json");
+    ASSERT_EQ(runKxhost({"import", fixture(), "-o", fromPlain}).status, 0);
+    Outcome o = runKxhost({"import", mxl, "-o", fromMxl});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(fileText(fromMxl), fileText(fromPlain));
+}
+
+// Import and export with nothing run in between gives the file back, byte for byte.
+TEST(MusicXmlRoundTrip, ImportThenExportGivesTheSameFile) {
+    ASSERT_GE(demoScores().size(), 3u) << "MuseScore did not convert its demos (./kx deps)";
+    for (const std::string& score : allScores()) {
+        SCOPED_TRACE(score);
+        const std::string doc = scratch(stem(score) + ".json");
+        const std::string back = scratch(stem(score) + ".back.musicxml");
+        ASSERT_EQ(runKxhost({"import", score, "-o", doc}).status, 0);
+        Outcome o = runKxhost({"export", doc, "--into", score, "-o", back});
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(fileText(back) == fileText(score));
+    }
+}
+
+// MuseScore reads a score back and writes it as MusicXML with its own layout.
+pugi::xml_document readBackByMuseScore(const std::string& score) {
+    const std::string reread = scratch(stem(score) + ".reread.musicxml");
+    const std::string command =
+        "QT_QPA_PLATFORM=offscreen mscore3 -o '" + reread + "' '" + score + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    pugi::xml_document xml;
+    EXPECT_TRUE(xml.load_file(reread.c_str()));
+    return xml;
+}
+
+TEST(MusicXmlRun, NewPieceInEveryPartOfEveryScore) {
+    ASSERT_GE(demoScores().size(), 3u) << "MuseScore did not convert its demos (./kx deps)";
+    for (const std::string& score : allScores()) {
+        const std::string original = fileText(score);
+        const pugi::xml_document beforeXml = parsed(original);
+        const auto before = measuresOf(beforeXml);
+        const size_t count = before.front().size();
+        // The first measure inside a system after the first, and the next system start.
+        size_t inside = 0, start = 0;
+        for (size_t i = 2; i < count && (!inside || !start); ++i) {
+            if (!before[0][i].systemStart() && !before[0][i - 1].systemStart() && i > 3 && !inside)
+                inside = i + 1;
+            if (before[0][i].systemStart() && !start) start = i + 1;
+        }
+        ASSERT_TRUE(inside && start) << score;
+        for (size_t at : {inside, start}) {
+            for (size_t part = 0; part <= before.size(); ++part) {
+                SCOPED_TRACE(score + " at measure " + std::to_string(at) + " in part " +
+                             std::to_string(part));
+                const std::string after = scratch(stem(score) + ".after.musicxml");
+                Outcome o = runKxhost({"run",
+                                       realPlugin(),
+                                       "--musicxml",
+                                       score,
+                                       "--item",
+                                       "0",
+                                       "--measures",
+                                       std::to_string(at),
+                                       "--part",
+                                       std::to_string(part),
+                                       "-o",
+                                       after});
+                ASSERT_EQ(o.status, 0) << o.err;
+                const std::string text = fileText(after);
+                const pugi::xml_document afterXml = parsed(text);
+                const auto parts = measuresOf(afterXml);
+                ASSERT_EQ(parts.size(), before.size());
+                for (const auto& measures : parts) {
+                    ASSERT_EQ(measures.size(), count);
+                    EXPECT_TRUE(measures[at - 1].systemStart());
+                    EXPECT_STREQ(measures[at - 1].node.attribute("number").value(), "1");
+                    EXPECT_EQ(measures[at - 2].barStyle(), "light-heavy");
+                    // A system break only where there was one or the piece starts.
+                    for (size_t i = 1; i < count; ++i) {
+                        if (i + 1 == at) continue;
+                        EXPECT_EQ(measures[i].systemStart(), before[0][i].systemStart()) << i + 1;
+                    }
+                }
+                EXPECT_EQ(withoutOwned(text), withoutOwned(original));
+                if (at == inside && part == 0) {
+                    // MuseScore keeps the system break in every part and the measures.
+                    pugi::xml_document reread = readBackByMuseScore(after);
+                    for (const auto& measures : measuresOf(reread)) {
+                        ASSERT_EQ(measures.size(), count);
+                        EXPECT_TRUE(measures[at - 1].systemStart());
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The rest across the new piece is cut in the part that has it, and the
+// score's rests stay where no MusicXML part shows them.
+TEST(MusicXmlRun, MultimeasureRestAcrossTheStartIsSplit) {
+    const std::string after = scratch("rest.after.musicxml");
+    Outcome o = runKxhost({"run",
+                           realPlugin(),
+                           "--musicxml",
+                           fixture(),
+                           "--item",
+                           "0",
+                           "--measures",
+                           "6",
+                           "-o",
+                           after});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const pugi::xml_document afterXml = parsed(fileText(after));
+    const auto parts = measuresOf(afterXml);
+    for (const auto& measures : parts) {
+        auto rest = [&](size_t m) {
+            return std::string(measures[m - 1]
+                                   .node.child("attributes")
+                                   .child("measure-style")
+                                   .child("multiple-rest")
+                                   .text()
+                                   .get());
+        };
+        EXPECT_EQ(rest(5), "1");
+        EXPECT_EQ(rest(6), "1");
+    }
+}
+
+TEST(MusicXmlExport, RewritesOnlyTheMeasuresTheDocumentChanged) {
+    const std::string doc = scratch("edited.json");
+    ASSERT_EQ(runKxhost({"import", fixture(), "-o", doc}).status, 0);
+    Json d = jsonOf(doc);
+    // System 2 joins system 1; the Flute's second rest goes; the final barline goes.
+    Json& score = d["parts"][0];
+    score["systems"][0]["endMeasure"] = 7;
+    score["systems"].erase(1);
+    score["freezes"].erase(1);
+    d["parts"][1]["rests"].erase(1);
+    d["measures"][7]["barline"] = 0;
+    writeFile(doc, d.dump());
+
+    const std::string out = scratch("edited.musicxml");
+    Outcome o = runKxhost({"export", doc, "--into", fixture(), "-o", out});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const pugi::xml_document afterXml = parsed(fileText(out));
+    const auto after = measuresOf(afterXml);
+    for (size_t p = 0; p < after.size(); ++p) {
+        EXPECT_FALSE(after[p][3].systemStart());
+        EXPECT_FALSE(after[p][3].node.child("print")); // it held nothing but the break
+        EXPECT_EQ(after[p][7].barStyle(), "regular");
+        EXPECT_TRUE(after[p][6].systemStart());
+    }
+    EXPECT_FALSE(after[0][6].node.child("attributes").child("measure-style"));
+    EXPECT_TRUE(after[0][4].node.child("attributes").child("measure-style"));
+
+    // Measures the document did not change keep their text, byte for byte.
+    auto texts = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::regex measure("<measure [^]*?</measure>");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), measure);
+             it != std::sregex_iterator();
+             ++it)
+            out.push_back(it->str());
+        return out;
+    };
+    const auto a = texts(fileText(fixture())), b = texts(fileText(out));
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        const size_t measure = i % 8 + 1, part = i / 8;
+        const bool edited = measure == 4 || measure == 8 || (part == 0 && measure == 7);
+        EXPECT_EQ(a[i] == b[i], !edited) << "part " << part + 1 << " measure " << measure;
+    }
+}
+
+TEST(MusicXmlExport, RefusesADocumentOfAnotherScore) {
+    const std::string doc = scratch("other.json");
+    ASSERT_EQ(runKxhost({"import", fixture(), "-o", doc}).status, 0);
+    const std::string out = scratch("other.musicxml");
+    Outcome o = runKxhost({"export", doc, "--into", demoScores().at(0), "-o", out});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("the document"), std::string::npos) << o.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A fixture with one change made to its text.
+std::string fixtureWith(const std::string& from, const std::string& to) {
+    std::string text = fileText(fixture());
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+TEST(MusicXmlImport, RefusesWhatItCannotUse) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"not-xml", "this is no XML <", "line 1, column 16: not XML"},
+        {"no-musicxml",
+         "<?xml version=\"1.0\"?>\n<html/>",
+         "line 2: not a MusicXML score: the root element is <html>"},
+        {"timewise", "<score-timewise version=\"3.1\"/>", "a timewise score"},
+        {"short-part",
+         fixtureWith("  </part>\n  <part id=\"P2\">",
+                     "    <measure number=\"9\"/>\n  </part>\n  <part id=\"P2\">"),
+         "part P2 has 8 measures, part P1 has 9"},
+        {"absurd-margin",
+         fixtureWith("<left-margin>100</left-margin>", "<left-margin>90000</left-margin>"),
+         "<left-margin> 90000 is out of range"},
+        {"margin-not-a-number",
+         fixtureWith("<left-margin>100</left-margin>", "<left-margin>wide</left-margin>"),
+         "<left-margin> \"wide\" is not a number"},
+        {"absurd-width", fixtureWith("width=\"200\"", "width=\"-5\""), "has width \"-5\""},
+        {"absurd-rest",
+         fixtureWith("<multiple-rest>2</multiple-rest>", "<multiple-rest>40</multiple-rest>"),
+         "a multimeasure rest of \"40\" measures"},
+        {"no-number",
+         fixtureWith("<measure number=\"3\">", "<measure>"),
+         "measure 3 has no number"},
+        {"zip-without-container",
+         std::string("PK\x03\x04", 4) + std::string(60, '\0'),
+         "not a compressed MusicXML file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = scratch(std::string(c.name) + ".musicxml");
+        writeFile(input, c.text);
+        const std::string doc = scratch(std::string(c.name) + ".json");
+        Outcome o = runKxhost({"import", input, "-o", doc});
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err.rfind("kxhost: " + input + ": ", 0), 0u) << o.err;
+        EXPECT_NE(o.err.find(c.problem), std::string::npos) << o.err;
+        EXPECT_FALSE(std::filesystem::exists(doc));
+        EXPECT_FALSE(std::filesystem::exists(doc + ".partial"));
+    }
+}
+
+TEST(MusicXmlImport, RefusesAnArchiveWhoseContainerNamesAMissingFile) {
+    const std::string mxl = scratch("missing.mxl");
+    zip_t* archive = zip_open(mxl.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    ASSERT_NE(archive, nullptr);
+    const std::string container =
+        "<container><rootfiles><rootfile full-path=\"score.xml\"/></rootfiles></container>";
+    zip_file_add(archive,
+                 "META-INF/container.xml",
+                 zip_source_buffer(archive, container.data(), container.size(), 0),
+                 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    Outcome o = runKxhost({"import", mxl, "-o", scratch("missing.json")});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(
+        o.err.find(mxl +
+                   ": META-INF/container.xml names \"score.xml\", which the archive does not hold"),
+        std::string::npos)
+        << o.err;
+}
+
+TEST(MusicXmlImport, RefusesAFileTooLargeToBeAScore) {
+    const std::string big = scratch("big.musicxml");
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "<score-partwise>";
+        const std::string filler(1 << 20, ' ');
+        for (int i = 0; i < 50; ++i) out << filler;
+    }
+    Outcome o = runKxhost({"import", big, "-o", scratch("big.json")});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("bytes are not read"), std::string::npos) << o.err;
+    std::filesystem::remove(big);
+}
+
+TEST(MusicXmlImport, NumbersThatAreNotNumbersAreWarnedAboutAndCountedOn) {
+    struct Case {
+        const char* number;
+        const char* shownAs;
+    };
+    for (const Case& c : {Case{"12a", "3"}, Case{"X1", "3"}}) {
+        SCOPED_TRACE(c.number);
+        const std::string input = scratch("odd-number.musicxml");
+        writeFile(input,
+                  fixtureWith("<measure number=\"3\">",
+                              std::string("<measure number=\"") + c.number + "\">"));
+        const std::string doc = scratch("odd-number.json");
+        Outcome o = runKxhost({"import", input, "-o", doc});
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.err.find("kxhost: warning: " + input + ": line "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(std::string("measure 3 is numbered \"") + c.number +
+                             "\", which is not a number; not carried, the document numbers it " +
+                             c.shownAs),
+                  std::string::npos)
+            << o.err;
+        // Measures 1 to 4 stay one region.
+        EXPECT_EQ(jsonOf(doc)["numberRegions"][0]["endMeasure"], 4);
+        // Export leaves the number the document could not carry as it was.
+        const std::string back = scratch("odd-number.back.musicxml");
+        ASSERT_EQ(runKxhost({"export", doc, "--into", input, "-o", back}).status, 0);
+        EXPECT_TRUE(fileText(back) == fileText(input));
+    }
+}
+
+TEST(MusicXmlPicture, RunDrawsARowPerSystemPerPartAndMarksTheChange) {
+    const std::string score = demoScores().at(0);
+    const std::string svg = scratch("demo.svg"), doc = scratch("demo-after.musicxml");
+    Outcome o = runKxhost({"run",
+                           realPlugin(),
+                           "--musicxml",
+                           score,
+                           "--item",
+                           "0",
+                           "--measures",
+                           "5",
+                           "-o",
+                           doc,
+                           "--svg",
+                           svg});
+    ASSERT_EQ(o.status, 0) << o.err;
+    pugi::xml_document picture;
+    ASSERT_TRUE(picture.load_file(svg.c_str()));
+
+    // The systems each part has after the run, from the document itself.
+    const std::string afterDoc = scratch("demo-after.json");
+    ASSERT_EQ(runKxhost({"import", doc, "-o", afterDoc}).status, 0);
+    const Json d = jsonOf(afterDoc);
+    for (const Json& part : d["parts"]) {
+        const std::string query = "//*[@class='system' and @data-side='after' and @data-part='" +
+                                  std::to_string(part["id"].get<int>()) + "']";
+        EXPECT_EQ(picture.select_nodes(query.c_str()).size(), part["systems"].size())
+            << part["name"];
+        const std::string changed = "//*[@class='system' and @data-side='after' and @data-part='" +
+                                    std::to_string(part["id"].get<int>()) +
+                                    "']/*[@data-measure='5' and contains(@class,'changed')]";
+        EXPECT_EQ(picture.select_nodes(changed.c_str()).size(), 1u) << part["name"];
+    }
+    EXPECT_EQ(picture.select_nodes("//*[@data-side='before']/*[contains(@class,'changed')]").size(),
+              0u);
+    const std::string png = scratch("demo.png");
+    EXPECT_EQ(std::system(("rsvg-convert -o '" + png + "' '" + svg + "'").c_str()), 0);
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
+
+TEST(MusicXmlPicture, ShowDrawsTheDocumentAlone) {
+    const std::string doc = scratch("show.json"), svg = scratch("show.svg");
+    ASSERT_EQ(runKxhost({"import", fixture(), "-o", doc}).status, 0);
+    Outcome o = runKxhost({"show", doc, "--svg", svg});
+    ASSERT_EQ(o.status, 0) << o.err;
+    pugi::xml_document picture;
+    ASSERT_TRUE(picture.load_file(svg.c_str()));
+    for (const char* part : {"0", "1", "2"}) {
+        const std::string rows =
+            std::string("//*[@class='system' and @data-side='document' and @data-part='") + part +
+            "']";
+        EXPECT_EQ(picture.select_nodes(rows.c_str()).size(), 3u) << part;
+    }
+    // The Flute rests across 5-6 and 7-8: one box each, in two systems.
+    EXPECT_EQ(picture.select_nodes("//*[@data-part='1']/*[contains(@class,'rest')]").size(), 2u);
+    EXPECT_EQ(picture.select_nodes("//*[contains(@class,'changed')]").size(), 0u);
+}
+
+TEST(MusicXmlRender, MuseScoreEngravesThePages) {
+    const std::string folder = scratch("pages");
+    std::filesystem::remove_all(folder);
+    Outcome o = runKxhost({"render", fixture(), "--png", folder});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("engraved  " + folder + "/twoparts-1.png"), std::string::npos) << o.out;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/twoparts-1.png"));
+}
+
+} // namespace
