@@ -317,6 +317,18 @@ TEST_F(DocumentFileTest, EveryKindOfBadDocumentIsNamedWithItsPlace) {
     }
 }
 
+// The JSON parser stops at a NUL byte as at the end of the text, so a whole
+// document followed by a NUL and anything at all would read as that document.
+TEST_F(DocumentFileTest, ANulByteIsRefusedWhereItStands) {
+    sim::put(kSOMS, 9, 0, Bytes{9});
+    std::string text = R"({"format": "kx-document", "version": 1})";
+    text += '\0';
+    text += "garbage";
+    const sim::FileResult result = sim::readDocumentText(text, "bad.json");
+    EXPECT_EQ(result.error, "bad.json: line 1, column 40: a NUL byte, which no document holds");
+    EXPECT_EQ(sim::get(kSOMS, 9, 0), Bytes{9}) << "a bad file must leave the document alone";
+}
+
 TEST_F(DocumentFileTest, FileProblemsNameTheFileAndLeaveNothingHalfWritten) {
     const fs::path missing = dir_ / "missing.json";
     const sim::FileResult opened = sim::openDocument(missing.string());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "tools/kxhost/tests/kxhostrun.h"
 #include "abi/lebytes.h"
@@ -262,20 +261,6 @@ TEST(Run, EverySelectedMeasureMustBeThere) {
         EXPECT_EQ(r.status, c.status) << c.measures << "\n" << r.err;
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << "want: " << c.message << "\ngot:  " << r.err;
     }
-}
-
-// Text after a NUL byte is not ignored: the file is refused at the byte.
-TEST(Run, ADocumentWithANulByteIsRefused) {
-    const std::string text = fileText(testData("small.json"));
-    const std::string padded = scratch("nul.json");
-    {
-        std::ofstream out(kxhost::nativePath(padded), std::ios::binary);
-        out << text << '\0' << "garbage";
-    }
-    Outcome r = runKxhost({"run", probePlugin(), padded, "--item", "0", "--measures", "2"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("kxhost: " + padded + ": line ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(": a NUL byte"), std::string::npos) << r.err;
 }
 
 // A document the host refuses is never run, so no result file appears, not
