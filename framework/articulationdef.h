@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/embeddedrecord.h"
 
@@ -15,7 +16,7 @@ class FCFontInfo;
 // font. Every byte the class does not name travels through unchanged.
 class FCArticulationDef : public __FCEmbeddedRecord<__FCNoInciOther, 48> {
 public:
-    static constexpr uint32_t kTag = 0x534F4144; // 'SOAD'
+    static constexpr uint32_t kTag = kArticulationDefTag;
 
     const char* ClassName() override;
     uint32_t Tag() override;

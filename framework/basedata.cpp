@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hostbinding/finalepdk.h"
+#include "abi/fxtag.h"
 #include "abi/lebytes.h"
 
 namespace {
@@ -256,9 +257,7 @@ namespace {
 constexpr uint32_t kPrefsIncidenceSize = 12;
 constexpr uint16_t kPrefsIncidenceItem = 0xFFFE; // item -2
 
-uint32_t PrefsIncidenceTag(char c1, char c2) {
-    return 0x6F740000u + static_cast<uint8_t>(c1) * 256u + static_cast<uint8_t>(c2);
-}
+uint32_t PrefsIncidenceTag(char c1, char c2) { return fxtag('o', 't', c1, c2); }
 
 void PrefsIncidenceBlock(uint8_t (&block)[8]) {
     std::memset(block, 0, sizeof block);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/embeddedrecord.h"
 
@@ -11,7 +12,7 @@
 // belong to the host and travel through unchanged.
 class FCCategoryDef : public __FCEmbeddedRecord<__FCNoInciOther, 98> {
 public:
-    static constexpr uint32_t kTag = 0x534F4344; // 'SOCD'
+    static constexpr uint32_t kTag = kCategoryDefTag;
 
     const char* ClassName() override;
     uint32_t Tag() override;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/collection.h"
 #include "framework/embeddedrecord.h"
@@ -17,7 +18,7 @@ class FCTextExpressionDef;
 // ready to be placed.
 class FCExpression : public __FCEmbeddedRecord<__FCInciOther, 24> {
 public:
-    static constexpr uint32_t kTag = 0x534F4459; // 'SODY'
+    static constexpr uint32_t kTag = kExpressionTag;
 
     FCExpression();
     const char* ClassName() override;

@@ -31,6 +31,7 @@
 #include "framework/textexpressiondef.h"
 #include "framework/expression.h"
 #include "framework/midiexpression.h"
+#include "framework/expressionbrowsers.h"
 #include "framework/pages.h"
 #include "framework/ui.h"
 #include "framework/documents.h"

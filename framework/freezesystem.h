@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/embeddedrecord.h"
 
@@ -10,7 +11,7 @@
 // (zero, word 0x02 = 1) and can be saved without loading.
 class FCFreezeSystem : public __FCEmbeddedRecord<__FCNoInciOther, 12> {
 public:
-    static constexpr uint32_t kTag = 0x6F74464D; // 'otFM'
+    static constexpr uint32_t kTag = kFreezeSystemTag;
 
     FCFreezeSystem();
     const char* ClassName() override;

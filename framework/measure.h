@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/embeddedrecord.h"
 
@@ -18,7 +19,7 @@ public:
     // 0, 1, 2, stored as the codes 4, 0, 6.
     using POSITIONING_MODES = int;
 
-    static constexpr uint32_t kTag = 0x534F4D53; // 'SOMS'
+    static constexpr uint32_t kTag = kMeasureTag;
 
     const char* ClassName() override;
     uint32_t Tag() override;

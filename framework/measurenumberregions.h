@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/collection.h"
 #include "framework/enclosure.h"
@@ -20,7 +21,7 @@ public:
     // 0 = plain decimal numbers counted from one; other values are not styles.
     using NUMBERINGSTYLE = int;
 
-    static constexpr uint32_t kTag = 0x534F4D4E; // 'SOMN'
+    static constexpr uint32_t kTag = kMeasureNumberRegionTag;
     static constexpr int32_t kRecordSize = 196;
     static constexpr int32_t kLegacyRecordSize = 88;
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/embeddedrecord.h"
 
@@ -10,7 +11,7 @@
 // as its full 10 bytes, so a new one creates a zero record.
 class FCMidiExpression : public __FCEmbeddedRecord<__FCCellDetail, 10> {
 public:
-    static constexpr uint32_t kTag = 0x64744D45; // 'dtME'
+    static constexpr uint32_t kTag = kMidiExpressionTag;
 
     FCMidiExpression();
     const char* ClassName() override;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/collection.h"
 #include "framework/embeddedrecord.h"
@@ -11,7 +12,7 @@
 // Item = the rest's first measure; the rest covers item ... end measure - 1.
 class FCMultiMeasureRest : public __FCEmbeddedRecord<__FCNoInciOther, 24> {
 public:
-    static constexpr uint32_t kTag = 0x4F025849; // 'O', 0x02, 'X', 'I'
+    static constexpr uint32_t kTag = kMultiMeasureRestTag;
 
     const char* ClassName() override;
     uint32_t Tag() override;
@@ -41,7 +42,7 @@ public:
 // kept in a raw preference record of its own.
 class FCMultiMeasureRestPrefs : public __FCEmbeddedRecord<__FCPrefsBase, 24> {
 public:
-    static constexpr uint32_t kTag = 0x70664D4D; // 'pfMM'
+    static constexpr uint32_t kTag = kMultiMeasureRestPrefsTag;
 
     FCMultiMeasureRestPrefs();
     const char* ClassName() override;

@@ -8,6 +8,7 @@
 #include "framework/fcbase.h"
 
 class FCCell;
+class FCIteratorHandler;
 
 class FCMusicRegion : public __FCBase {
 public:
@@ -61,6 +62,11 @@ public:
     bool IsLastEndMeasure();
     // Whole measures from the document's first measure to its last.
     bool IsFullDocumentWidth();
+    // Hands the handler an FCStaff for each slot from start to end, loaded for
+    // the staff in that slot of the start list (or empty when it does not
+    // load); each staff lives only for its call. Stops after the first false;
+    // counts every staff handed over, that one included.
+    int32_t ForEachStaff(FCIteratorHandler* handler);
 
     // Total length in duration units of the staff in the start slot; 0 when empty.
     int32_t CalcDuration();

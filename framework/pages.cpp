@@ -3,6 +3,10 @@
 #include "framework/staffsystems.h"
 #include "hostbinding/finalepdk.h"
 #include "abi/lebytes.h"
+#include "framework/hostarithmetic.h"
+
+using hostarithmetic::Negate16;
+using hostarithmetic::Wrap32;
 
 namespace {
 
@@ -18,14 +22,6 @@ const uint16_t kScaledFlag = 0x0002;
 const int16_t kContinuedPage = -1;
 const uint16_t kLastPageNumber = 0xFFFF;
 const uint16_t kLastSystemNumber = 0xFFFF;
-
-// Negation in the host's 16-bit arithmetic: -(-32768) stays -32768.
-int32_t Negate16(int16_t value) {
-    return static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(value)));
-}
-
-// Results wrap to 32 bits, as the host's arithmetic does, rather than overflowing.
-int32_t Wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
 } // namespace
 

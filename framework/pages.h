@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/embeddedrecord.h"
 
 // Item = page number (1 = first page).
 class FCPage : public __FCEmbeddedRecord<__FCNoInciOther, 22> {
 public:
-    static constexpr uint32_t kTag = 0x534F5053; // 'SOPS'
+    static constexpr uint32_t kTag = kPageTag;
 
     const char* ClassName() override;
     uint32_t Tag() override;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/dynamicrecord.h"
 
@@ -16,8 +17,8 @@ class FCString;
 // clonable (CreateObject gives null).
 class FCRawText : public __FCDynamicRecord<__FCBaseData> {
 public:
-    static constexpr uint32_t kBlockTextTag = 0x7478626C;      // 'txbl'
-    static constexpr uint32_t kExpressionTextTag = 0x74787870; // 'txxp'
+    static constexpr uint32_t kBlockTextTag = ::kBlockTextTag;
+    static constexpr uint32_t kExpressionTextTag = ::kExpressionTextTag;
 
     const char* ClassName() override;
     // The custom tag when it is set, else 'txbl'.

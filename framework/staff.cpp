@@ -1,6 +1,8 @@
 #include "framework/staff.h"
 
 #include "abi/lebytes.h"
+#include "framework/fcstring.h"
+#include "framework/textblock.h"
 
 namespace {
 
@@ -40,4 +42,16 @@ int32_t FCStaff::GetTransposeInterval() {
     const uint16_t word = GetTranspositionWord();
     if (word & kShortAlterationPacking) return SignedField(word, 0, 8);
     return SignedField(word, 6, 6);
+}
+
+FCString* FCStaff::CreateFullNameString() {
+    FCTextBlock block;
+    block.Load(static_cast<uint16_t>(GetFullNameBlock()));
+    return block.CreateRawTextString();
+}
+
+FCString* FCStaff::CreateTrimmedFullNameString() {
+    FCString* name = CreateFullNameString();
+    name->TrimEnigmaFontTags();
+    return name;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/embeddedrecord.h"
 
@@ -12,7 +13,7 @@ class FCString;
 // not name travels through unchanged.
 class FCStaff : public __FCEmbeddedRecord<__FCNoInciOther, 114> {
 public:
-    static constexpr uint32_t kTag = 0x534F4953; // 'SOIS'
+    static constexpr uint32_t kTag = kStaffTag;
 
     const char* ClassName() override;
     uint32_t Tag() override;
@@ -25,6 +26,12 @@ public:
     // (bits 6-11). All fields are signed.
     int32_t GetTransposeAlteration();
     int32_t GetTransposeInterval();
+
+    // The full name with its text tags, through the full-name text block; empty
+    // when the block or its text cannot be loaded. The caller owns it.
+    FCString* CreateFullNameString();
+    // The same without its font tags: the name as it reads. The caller owns it.
+    FCString* CreateTrimmedFullNameString();
 
     uint16_t GetTranspositionWord() const;
     void SetTranspositionWord(uint16_t word);

@@ -1,15 +1,16 @@
 #include "framework/stafflist.h"
 
 #include "abi/lebytes.h"
+#include "hostbinding/recordtags.h"
 
 namespace {
 
 const uint32_t kModeTags[] = {
     0,
-    0x6F744443, // 'otDC'
-    0x6F746463, // 'otdc'
-    0x6F74494F, // 'otIO'
-    0x6F74696F, // 'otio'
+    kStaffListDCTag,
+    kStaffListDcTag,
+    kStaffListIOTag,
+    kStaffListIoTag,
 };
 
 } // namespace

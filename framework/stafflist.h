@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/collection.h"
 #include "framework/embeddedrecord.h"
@@ -14,7 +15,7 @@ class FCStaffListElement : public __FCEmbeddedRecord<__FCInciOther, 2> {
 public:
     // 0: no list is consulted; 1 'otDC', 2 'otdc', 3 'otIO', 4 'otio'.
     using STAFFLIST_MODES = int;
-    static constexpr uint32_t kDefaultTag = 0x6F744443; // 'otDC'
+    static constexpr uint32_t kDefaultTag = kStaffListDCTag;
 
     const char* ClassName() override;
     uint32_t Tag() override;

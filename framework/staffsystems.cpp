@@ -6,8 +6,12 @@
 
 #include "hostbinding/finalepdk.h"
 #include "abi/lebytes.h"
+#include "framework/hostarithmetic.h"
 #include "framework/measure.h"
 #include "framework/musicregion.h"
+
+using hostarithmetic::Negate16;
+using hostarithmetic::Wrap32;
 
 namespace {
 
@@ -27,14 +31,6 @@ const uint32_t kLastVersionWithSharedLists = 0x0FFFFFFF;
 // Factors A = 100 and B = 6144 leave the height as it is.
 const double kScaleDivisor = 614400.0;
 const uint16_t kPageBreakBit = 0x0800;
-
-// Negation in the host's 16-bit arithmetic: -(-32768) stays -32768.
-int32_t Negate16(int16_t value) {
-    return static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(value)));
-}
-
-// Sums in the host's 32-bit arithmetic, wrapping rather than overflowing.
-int32_t Wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
 } // namespace
 

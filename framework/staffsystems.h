@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/collection.h"
 #include "framework/embeddedrecord.h"
@@ -16,7 +17,7 @@ class FCMusicRegion;
 // first measure ... end measure - 1.
 class FCStaffSystem : public __FCEmbeddedRecord<__FCNoInciOther, 28> {
 public:
-    static constexpr uint32_t kTag = 0x534F5353; // 'SOSS'
+    static constexpr uint32_t kTag = kStaffSystemTag;
 
     const char* ClassName() override;
     uint32_t Tag() override;

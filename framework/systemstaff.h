@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/collection.h"
 #include "framework/embeddedrecord.h"
@@ -11,7 +12,7 @@
 // document-wide list), incidence = position from the top.
 class FCSystemStaff : public __FCEmbeddedRecord<__FCInciOther, 24> {
 public:
-    static constexpr uint32_t kTag = 0x534F4975; // 'SOIu'
+    static constexpr uint32_t kTag = kSystemStaffTag;
 
     const char* ClassName() override;
     uint32_t Tag() override;

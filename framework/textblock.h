@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
 #include "framework/embeddedrecord.h"
 
@@ -12,7 +13,7 @@ class FCString;
 // characters, and settings this system carries without interpreting them.
 class FCTextBlock : public __FCEmbeddedRecord<__FCNoInciOther, 26> {
 public:
-    static constexpr uint32_t kTag = 0x534F5458; // 'SOTX'
+    static constexpr uint32_t kTag = kTextBlockTag;
     // Text kind word of a block whose characters are expression text ('xp').
     static constexpr uint16_t kExpressionTextKind = 0x7870;
 

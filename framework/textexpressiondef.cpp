@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
+#include <vector>
 
+#include "abi/lebytes.h"
 #include "framework/categorydef.h"
 #include "framework/fcstring.h"
 #include "framework/measurenumberregions.h"
-#include "hostbinding/finalepdk.h"
-#include "abi/lebytes.h"
+#include "framework/rawtext.h"
+#include "framework/textblock.h"
 
 namespace {
 
@@ -44,46 +45,12 @@ void AppendLetterMark(FCString* out, char first, int32_t k, bool repeat) {
 
 } // namespace
 
-FCTextExpressionDef::FCTextExpressionDef() : _buffer(nullptr), _buffersize(0) {
-    _AllocateMemory(kEmptyRecord);
-}
-
-FCTextExpressionDef::~FCTextExpressionDef() { ClearData(); }
+FCTextExpressionDef::FCTextExpressionDef() { _AllocateMemory(kEmptyRecord); }
 
 const char* FCTextExpressionDef::ClassName() { return "FCTextExpressionDef"; }
 uint32_t FCTextExpressionDef::Tag() { return kTag; }
 uint32_t FCTextExpressionDef::EnigmaVersion() { return kDefinitionVersion; }
-bool FCTextExpressionDef::IsDynamicSize() { return true; }
 __FCBaseData* FCTextExpressionDef::CreateObject() { return new FCTextExpressionDef; }
-
-int32_t FCTextExpressionDef::DataSizeLoad() {
-    uint32_t size = 0;
-    if (FX_LoadEData(Tag(), _dataid, nullptr, &size, EnigmaVersion()) == 0) return 0;
-    const int32_t stored = size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
-    if (_datablock && _datablock == _buffer) return std::min(stored, _buffersize);
-    return stored;
-}
-
-uint8_t* FCTextExpressionDef::_NewBuffer(int32_t size) {
-    if (size <= 0) return nullptr;
-    // An absurd size from the host ends as a failed load, not as an
-    // exception out of the plug-in.
-    return new (std::nothrow) uint8_t[size]();
-}
-
-void* FCTextExpressionDef::Allocate() {
-    const int32_t size = DataSizeLoad();
-    _buffer = _NewBuffer(size);
-    _buffersize = _buffer ? size : 0;
-    return _buffer;
-}
-
-void FCTextExpressionDef::Deallocate() {
-    delete[] _buffer;
-    _buffer = nullptr;
-    _buffersize = 0;
-    _loadedsize = 0;
-}
 
 void FCTextExpressionDef::_AllocateMemory(int32_t size) {
     if (size == 0) {
@@ -92,12 +59,7 @@ void FCTextExpressionDef::_AllocateMemory(int32_t size) {
         _loadedsize = kept;
         return;
     }
-    uint8_t* fresh = _NewBuffer(size);
-    ClearData();
-    _buffer = fresh;
-    _buffersize = fresh ? size : 0;
-    _datablock = fresh;
-    _loadedsize = _buffersize;
+    if (_NewBuffer(size)) _loadedsize = size;
 }
 
 uint16_t FCTextExpressionDef::GetWord(int32_t offset) const {
@@ -124,6 +86,28 @@ int16_t FCTextExpressionDef::GetCategoryNumber() const {
     return static_cast<int16_t>(GetWord(kCategoryWord) & kCategoryBits);
 }
 
+FCString* FCTextExpressionDef::CreateTextString() {
+    FCTextBlock block;
+    block.Load(GetTextBlockNumber());
+    FCRawText text;
+    text.SetCustomTag(FCRawText::kExpressionTextTag);
+    text.Load(block.GetRawTextNumber());
+    return text.CreateString();
+}
+
+bool FCTextExpressionDef::SaveNewTextBlock(FCString* text) {
+    FCRawText raw;
+    raw.SetCustomTag(FCRawText::kExpressionTextTag);
+    raw.SetText(text);
+    if (!raw.SaveNew()) return false;
+    FCTextBlock block;
+    block.SetRawTextNumber(static_cast<int16_t>(raw.GetBlockWord(0)));
+    block.SetTextKind(FCTextBlock::kExpressionTextKind);
+    if (!block.SaveNew()) return false;
+    SetTextBlockNumber(block.GetItemNo());
+    return true;
+}
+
 void FCTextExpressionDef::GetDescription(FCString* out) {
     if (!out) return;
     std::string text;
@@ -139,16 +123,16 @@ void FCTextExpressionDef::SetDescription(FCString* description) {
     if (!description) return;
     const char* text = description->GetCString();
     const auto length = static_cast<int32_t>(std::strlen(text));
-    uint8_t* fresh = _NewBuffer(length + kEmptyRecord);
-    if (!fresh) return;
+    // The new buffer replaces the old one, so what is kept is copied out first.
+    std::vector<uint8_t> record(static_cast<size_t>(length + kEmptyRecord), 0);
     if (_datablock)
-        std::memcpy(fresh, _datablock, static_cast<size_t>(std::clamp(_loadedsize, 0, kFixedPart)));
-    std::memcpy(fresh + kFixedPart, text, static_cast<size_t>(length));
-    ClearData();
-    _buffer = fresh;
-    _buffersize = length + kEmptyRecord;
-    _datablock = fresh;
-    _loadedsize = _buffersize;
+        std::memcpy(
+            record.data(), _datablock, static_cast<size_t>(std::clamp(_loadedsize, 0, kFixedPart)));
+    std::memcpy(record.data() + kFixedPart, text, static_cast<size_t>(length));
+    uint8_t* fresh = _NewBuffer(static_cast<int32_t>(record.size()));
+    if (!fresh) return;
+    std::memcpy(fresh, record.data(), record.size());
+    _loadedsize = static_cast<int32_t>(record.size());
 }
 
 bool FCTextExpressionDef::AssignToCategory(FCCategoryDef* category) {

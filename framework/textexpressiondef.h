@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "hostbinding/recordtags.h"
 #include "framework/basedata.h"
+#include "framework/dynamicrecord.h"
 
 class FCCategoryDef;
 class FCString;
@@ -17,23 +19,15 @@ class FCString;
 // A record from the host may be shorter than its fixed part or hold a
 // description without its zero. Fields beyond the record read 0 and are not
 // written, and the description ends at the record's end.
-class FCTextExpressionDef : public __FCNoInciOther {
+class FCTextExpressionDef : public __FCDynamicRecord<__FCNoInciOther> {
 public:
-    static constexpr uint32_t kTag = 0x534F4454; // 'SODT'
+    static constexpr uint32_t kTag = kTextExpressionDefTag;
 
     FCTextExpressionDef();
-    ~FCTextExpressionDef() override;
 
     const char* ClassName() override;
     uint32_t Tag() override;
     uint32_t EnigmaVersion() override;
-    // The size the host holds for the record; 0 when it has none. While a
-    // buffer is in place it never exceeds that buffer, so a host whose answer
-    // grows between the size query and the load cannot overrun it.
-    int32_t DataSizeLoad() override;
-    void* Allocate() override;
-    void Deallocate() override;
-    bool IsDynamicSize() override;
     __FCBaseData* CreateObject() override;
 
     // The expression's text (its 'txxp' raw text through its text block), empty
@@ -73,11 +67,4 @@ protected:
     // A zero-filled buffer of size bytes becomes the data buffer and size;
     // size 0 leaves no buffer and the data size as it was.
     void _AllocateMemory(int32_t size);
-
-private:
-    // Zero bytes the object owns, or null when they cannot be had.
-    uint8_t* _NewBuffer(int32_t size);
-
-    uint8_t* _buffer;
-    int32_t _buffersize;
 };

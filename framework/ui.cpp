@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/fcstring.h"
+#include "framework/staff.h"
 #include "hostbinding/finalepdk.h"
 #include "abi/lebytes.h"
 
@@ -16,6 +17,9 @@ const int32_t kYes = 6;
 const int32_t kNo = 7;
 
 const int32_t kHostMenuCommand = 12106;
+
+// The staff numbers MoveToMeasure tries when it is not given one.
+const int32_t kLastProbedStaff = 101;
 
 const uint32_t kWarningSound = 0x30;
 const uint32_t kSimpleBeep = 0xFFFFFFFF;
@@ -58,8 +62,6 @@ int32_t ShowAlert(FCString* text, FCString* caption, const char* defaultCaption,
 }
 
 } // namespace
-
-const char* FCUI::ClassName() { return "FCUI"; }
 
 int32_t FCUI::AlertError(const char* text, const char* caption) {
     return ShowAlert(text, caption, "Error", kErrorIcon);
@@ -122,6 +124,17 @@ platform::WindowHandle FCUI::GetDocumentWindow() {
     if (!info.ok) return nullptr;
     return reinterpret_cast<platform::WindowHandle>(
         static_cast<uintptr_t>(le::u32(info.bytes, kWindowHandle)));
+}
+
+void FCUI::MoveToMeasure(int32_t measure, int32_t staff) {
+    if (staff == 0) {
+        FCStaff probe;
+        for (int32_t number = 1; number <= kLastProbedStaff && staff == 0; ++number) {
+            if (probe.Load(static_cast<uint16_t>(number))) staff = number;
+        }
+        if (staff == 0) return;
+    }
+    FX_ScrollTo(static_cast<int16_t>(measure), static_cast<int16_t>(staff), FRAMEWORK_VERSION);
 }
 
 bool FCUI::Beep() {

@@ -4,20 +4,18 @@
 
 #include <cstdint>
 
-#include "framework/fcbase.h"
 #include "platform/platform.h"
 
 class FCString;
 
-// Stateless: any instance serves. Every host call carries the framework
-// version word; every alert is a modal box owned by the active window.
-class FCUI : public __FCBase {
+// Stateless, without virtual operations: any instance serves. Every host call
+// carries the framework version word; every alert is a modal box owned by the
+// active window.
+class FCUI {
 public:
     // Host menu commands a plug-in may run. Only MENUCMD_12106 reaches the
     // host, as its command number 12106.
     enum MENU_COMMANDS : int32_t { MENUCMD_12106 = 0 };
-
-    const char* ClassName() override;
 
     // What the message box returns (IDOK 1, ...; the box's failure result when
     // none could be shown). A null caption gives the default one named here.
@@ -45,6 +43,10 @@ public:
     int32_t GetZoomLevel();
     platform::WindowHandle GetDocumentWindow();
 
+    // Scrolls the document window to the measure on the staff; staff 0 means
+    // the first staff the document has among 1 to 101. Nothing happens when
+    // it has none of them.
+    void MoveToMeasure(int32_t measure, int32_t staff);
     // The warning sound, or the simple beep when that cannot play; the result
     // of the last sound asked for.
     bool Beep();

@@ -366,15 +366,15 @@ struct FieldMapByTag {
 
 // clang-format off
 constexpr FieldMapByTag fieldMaps[] = {
-    {0x70665046, true, fieldMap<EDTPageFormatPrefsScore_MAP_ARRAY>()},
-    {0x70664558, false, fieldMap<EDTExtractPrefs_MAP_ARRAY>()},
-    {0x7066504C, false, fieldMap<EDTPlaybackPrefs_MAP_ARRAY>()},
-    {0x70665353, false, fieldMap<EDTSmartShapePrefs_MAP_ARRAY>()},
-    {0x70665042, false, fieldMap<EDTPianoBracePrefs_MAP_ARRAY>()},
-    {0x70665250, false, fieldMap<EDTRepeatPrefs_MAP_ARRAY>()},
-    {0x70664D53, false, fieldMap<EDTMiscDocPrefs_MAP_ARRAY>()},
-    {0x70665349, false, fieldMap<EDTSizePrefs_MAP_ARRAY>()},
-    {0x70664450, false, fieldMap<EDTDistancePrefs_MAP_ARRAY>()},
+    {fxtag('p', 'f', 'P', 'F'), true, fieldMap<EDTPageFormatPrefsScore_MAP_ARRAY>()},
+    {fxtag('p', 'f', 'E', 'X'), false, fieldMap<EDTExtractPrefs_MAP_ARRAY>()},
+    {fxtag('p', 'f', 'P', 'L'), false, fieldMap<EDTPlaybackPrefs_MAP_ARRAY>()},
+    {fxtag('p', 'f', 'S', 'S'), false, fieldMap<EDTSmartShapePrefs_MAP_ARRAY>()},
+    {fxtag('p', 'f', 'P', 'B'), false, fieldMap<EDTPianoBracePrefs_MAP_ARRAY>()},
+    {fxtag('p', 'f', 'R', 'P'), false, fieldMap<EDTRepeatPrefs_MAP_ARRAY>()},
+    {fxtag('p', 'f', 'M', 'S'), false, fieldMap<EDTMiscDocPrefs_MAP_ARRAY>()},
+    {fxtag('p', 'f', 'S', 'I'), false, fieldMap<EDTSizePrefs_MAP_ARRAY>()},
+    {fxtag('p', 'f', 'D', 'P'), false, fieldMap<EDTDistancePrefs_MAP_ARRAY>()},
 };
 
 // A run serves the item numbers lowItem to highItem; runs kept per item
@@ -391,24 +391,24 @@ struct RunByTag {
 constexpr uint16_t anyItem = 0xFFFF;
 
 constexpr RunByTag recordRuns[] = {
-    {0x70665046, 1, 1, 0x6F743737, 4, false},
-    {0x70664764, 0, anyItem, 0x6F743830, 1, false},
-    {0x70664747, 0, anyItem, 0x6F743838, 11, false},
-    {0x70664762, 1, 4, 0x6F743938, 1, true},
-    {0x70664744, 0, anyItem, 0x6F743739, 1, false},
-    {0x70664773, 1, 1, 0x6F743931, 1, false},
-    {0x70664D4D, 0, anyItem, 0x6F743235, 2, false},
-    {0x70664E44, 0, anyItem, 0x6F743034, 1, false},
-    {0x70664E64, 0, anyItem, 0x6F743636, 1, false},
-    {0x70665443, 0, anyItem, 0x6F743836, 5, false},
-    {0x7066534E, 1, 128, 0x6F743430, 1, true},
-    {0x70665350, 0, anyItem, 0x6F743934, 3, false},
-    {0x7066536C, 1, 15, 0x6F743236, 1, true},
-    {0x70665458, 0, anyItem, 0x6F743738, 8, false},
-    {0x70665470, 0, anyItem, 0x6F743835, 4, false},
-    {0x70665473, 1, 9, 0x6F743930, 1, true},
-    {0x70665343, 0, anyItem, 0x6F743532, 2, false},
-    {0x70665449, 0, anyItem, 0x6F743834, 4, false},
+    {fxtag('p', 'f', 'P', 'F'), 1, 1, fxtag('o', 't', '7', '7'), 4, false},
+    {fxtag('p', 'f', 'G', 'd'), 0, anyItem, fxtag('o', 't', '8', '0'), 1, false},
+    {fxtag('p', 'f', 'G', 'G'), 0, anyItem, fxtag('o', 't', '8', '8'), 11, false},
+    {fxtag('p', 'f', 'G', 'b'), 1, 4, fxtag('o', 't', '9', '8'), 1, true},
+    {fxtag('p', 'f', 'G', 'D'), 0, anyItem, fxtag('o', 't', '7', '9'), 1, false},
+    {fxtag('p', 'f', 'G', 's'), 1, 1, fxtag('o', 't', '9', '1'), 1, false},
+    {fxtag('p', 'f', 'M', 'M'), 0, anyItem, fxtag('o', 't', '2', '5'), 2, false},
+    {fxtag('p', 'f', 'N', 'D'), 0, anyItem, fxtag('o', 't', '0', '4'), 1, false},
+    {fxtag('p', 'f', 'N', 'd'), 0, anyItem, fxtag('o', 't', '6', '6'), 1, false},
+    {fxtag('p', 'f', 'T', 'C'), 0, anyItem, fxtag('o', 't', '8', '6'), 5, false},
+    {fxtag('p', 'f', 'S', 'N'), 1, 128, fxtag('o', 't', '4', '0'), 1, true},
+    {fxtag('p', 'f', 'S', 'P'), 0, anyItem, fxtag('o', 't', '9', '4'), 3, false},
+    {fxtag('p', 'f', 'S', 'l'), 1, 15, fxtag('o', 't', '2', '6'), 1, true},
+    {fxtag('p', 'f', 'T', 'X'), 0, anyItem, fxtag('o', 't', '7', '8'), 8, false},
+    {fxtag('p', 'f', 'T', 'p'), 0, anyItem, fxtag('o', 't', '8', '5'), 4, false},
+    {fxtag('p', 'f', 'T', 's'), 1, 9, fxtag('o', 't', '9', '0'), 1, true},
+    {fxtag('p', 'f', 'S', 'C'), 0, anyItem, fxtag('o', 't', '5', '2'), 2, false},
+    {fxtag('p', 'f', 'T', 'I'), 0, anyItem, fxtag('o', 't', '8', '4'), 4, false},
 };
 // clang-format on
 

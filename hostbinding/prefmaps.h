@@ -9,12 +9,14 @@
 
 #include <cstdint>
 
+#include "abi/fxtag.h"
+
 // The 12-byte raw preference record and the item number it usually lives at.
 constexpr uint32_t RAW_PREF_RECORD_SIZE = 12;
 constexpr uint16_t RAW_PREF_ITEM = 0xFFFE;
 
 constexpr uint32_t rawPrefTag(uint8_t c1, uint8_t c2) {
-    return 0x6F740000u + static_cast<uint32_t>(c1) * 256u + c2;
+    return fxtag('o', 't', static_cast<char>(c1), static_cast<char>(c2));
 }
 
 // How a structure field is made from raw record words.
@@ -56,7 +58,7 @@ struct PrefFieldMap {
 };
 
 // Every preference tag is 'p','f',c1,c2; anything else is answered at once.
-constexpr bool isPrefTag(uint32_t tag) { return (tag >> 16) == 0x7066; }
+constexpr bool isPrefTag(uint32_t tag) { return (tag & 0xFFFF0000u) == fxtag('p', 'f', 0, 0); }
 
 // The field map serving `tag` at `itemNumber`, or null.
 const PrefFieldMap* mapPrefStruct(uint32_t tag, uint16_t itemNumber);

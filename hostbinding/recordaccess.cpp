@@ -10,17 +10,16 @@
 #include "hostbinding/hostversion.h"
 #include "abi/lebytes.h"
 #include "hostbinding/prefmapping.h"
+#include "hostbinding/recordtags.h"
 #include "hostbinding/recordversion.h"
 
 namespace {
 
-// Records that the host may report as missing although it filled them in.
-const uint32_t TAG_48_BYTE_RECORD = 0x4F044958;
-const uint32_t TAG_108_BYTE_RECORD = 0x4F096649;
-// A 66-byte record the host lacks in documents that keep only its 12-byte
-// 'otSD' stand-in; the stand-in's presence counts as an all-zero record.
-const uint32_t TAG_SOSD = 0x534F5344;
-const uint32_t TAG_SOSD_STAND_IN = 0x6F745344;
+// kO4IXTag and kO9fITag (48 and 108 bytes) name records that the host may
+// report as missing although it filled them in.
+// kSOSDTag names a 66-byte record the host lacks in documents that keep only
+// its 12-byte kSOSDStandInTag stand-in; the stand-in's presence counts as an
+// all-zero record.
 const uint32_t SOSD_SIZE = 66;
 
 // Before this version a save of a preference tag goes to the host as it is.
@@ -37,8 +36,8 @@ int16_t loadFromStandIn(const void* block, void* data, uint32_t* size, uint32_t 
     le::put16(standInBlock, 2, 0);
     uint8_t standIn[12] = {};
     uint32_t standInCapacity = sizeof standIn;
-    if (FX_LoadEData(
-            TAG_SOSD_STAND_IN, standInBlock, standIn, &standInCapacity, FRAMEWORK_VERSION) == 0) {
+    if (FX_LoadEData(kSOSDStandInTag, standInBlock, standIn, &standInCapacity, FRAMEWORK_VERSION) ==
+        0) {
         return 0;
     }
     if (data == nullptr) {
@@ -61,14 +60,14 @@ int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint
     HandleEnigmaVersion(tag, capacity, &version);
     if (host == nullptr) return 0;
 
-    if (data != nullptr && (tag == TAG_48_BYTE_RECORD || tag == TAG_108_BYTE_RECORD)) {
+    if (data != nullptr && (tag == kO4IXTag || tag == kO9fITag)) {
         // The host's failure is believed only when it left the cleared bytes
         // alone. Only bytes inside the caller's capacity are cleared and read.
-        const uint32_t recordSize = tag == TAG_48_BYTE_RECORD ? 48 : 108;
+        const uint32_t recordSize = tag == kO4IXTag ? 48 : 108;
         const uint32_t prefix = std::min(recordSize, capacity);
         std::memset(data, 0, prefix);
         if (host(tag, block, data, size, version) == 0) return anyNonzero(data, prefix) ? 1 : 0;
-    } else if (tag == TAG_SOSD) {
+    } else if (tag == kSOSDTag) {
         if (host(tag, block, data, size, version) == 0) {
             return loadFromStandIn(block, data, size, capacity);
         }

@@ -2,6 +2,7 @@
 
 #include "hostbinding/hostfunctions.h"
 #include "hostbinding/hostversion.h"
+#include "hostbinding/recordtags.h"
 
 namespace {
 
@@ -18,30 +19,30 @@ struct VersionRule {
 // No two rules share a tag and a size, so at most one applies; no rule has
 // size 0, so a call that passes no size keeps its version.
 constexpr VersionRule rules[] = {
-    {0x534F4D53, 26, Move::Raise, 0x0A000000, nullptr},
-    {0x534F4D53, 24, Move::Set, 0x09000000, nullptr},
-    {0x534F5353, 28, Move::Raise, 0x0A000000, nullptr},
-    {0x4F025353, 28, Move::Raise, 0x0A000000, nullptr},
-    {0x534F5353, 24, Move::Raise, 0x06000000, nullptr},
-    {0x4F025353, 24, Move::Raise, 0x06000000, nullptr},
-    {0x534F5353, 22, Move::Set, 0x05000000, nullptr},
-    {0x4F025353, 22, Move::Set, 0x05000000, nullptr},
-    {0x534F4953, 66, Move::Set, 0x05000000, nullptr},
-    {0x534F4953, 102, Move::Set, 0x08000000, nullptr},
-    {0x534F5458, 48, Move::Lower, 0x08000000, nullptr},
-    {0x534F5458,
+    {kMeasureTag, 26, Move::Raise, 0x0A000000, nullptr},
+    {kMeasureTag, 24, Move::Set, 0x09000000, nullptr},
+    {kStaffSystemTag, 28, Move::Raise, 0x0A000000, nullptr},
+    {kStaffSystemTwinTag, 28, Move::Raise, 0x0A000000, nullptr},
+    {kStaffSystemTag, 24, Move::Raise, 0x06000000, nullptr},
+    {kStaffSystemTwinTag, 24, Move::Raise, 0x06000000, nullptr},
+    {kStaffSystemTag, 22, Move::Set, 0x05000000, nullptr},
+    {kStaffSystemTwinTag, 22, Move::Set, 0x05000000, nullptr},
+    {kStaffTag, 66, Move::Set, 0x05000000, nullptr},
+    {kStaffTag, 102, Move::Set, 0x08000000, nullptr},
+    {kTextBlockTag, 48, Move::Lower, 0x08000000, nullptr},
+    {kTextBlockTag,
      26,
      Move::WarnBelowThenSet,
      0x09000000,
      "Warning to plug-in developer: EDTTextBlock2004 used with wrong version parameter"},
-    {0x6F74444F, 12, Move::Lower, 0x08000000, nullptr},
-    {0x6F74444F,
+    {kShapeExpressionTag, 12, Move::Lower, 0x08000000, nullptr},
+    {kShapeExpressionTag,
      34,
      Move::WarnBelowThenSet,
      0x09000000,
      "Warning to plug-in developer: EDTShapeExpression2004 used with wrong version parameter"},
-    {0x53444746, 12, Move::Lower, 0x08000000, nullptr},
-    {0x53444746,
+    {kGfholdTag, 12, Move::Lower, 0x08000000, nullptr},
+    {kGfholdTag,
      10,
      Move::WarnBelowThenSet,
      0x09000000,

@@ -175,7 +175,9 @@ struct MeasureEditor {
         }
         pugi::xml_node barStyle = bar.child("bar-style");
         if (!barStyle) barStyle = insertBefore(bar, "bar-style", firstElement(bar));
-        setText(barStyle, barStyleName(style));
+        // Styles 7 to 15 fit the record's field but no host draws them.
+        const char* name = barStyleName(style);
+        setText(barStyle, *name ? name : barStyleName(kBarlineRegular));
     }
 
     // Copies of the signatures in force, stated again here.
@@ -263,7 +265,10 @@ std::string exportScore(Score& original, const ScoreLayout& wanted) {
         std::vector<pugi::xml_node> nodes = original.measures(p);
         std::vector<pugi::xml_node> keys, times;
         for (size_t i = 0; i < nodes.size(); ++i) {
-            const MeasureLayout& is = shown[p].measures[i];
+            // What import read from the first part is what every part is held to,
+            // so a part that disagrees with the first keeps its own markup unless
+            // the document changes that measure; only rests are each part's own.
+            const MeasureLayout& is = shown[0].measures[i];
             const MeasureLayout& want = wanted[p].measures.at(i);
             MeasureEditor edit{nodes[i], original.unitsPerTenth(), original.defaultRightMargin()};
             bool touched = false;
@@ -280,7 +285,7 @@ std::string exportScore(Score& original, const ScoreLayout& wanted) {
             if (change(want.showTime && !is.showTime)) edit.restate(times);
             if (change(want.fullNames && !is.fullNames))
                 edit.showFullName(original.parts()[p].name);
-            if (change(want.rest != is.rest)) edit.setRest(want.rest);
+            if (change(want.rest != shown[p].measures[i].rest)) edit.setRest(want.rest);
 
             for (pugi::xml_node a : nodes[i].children("attributes")) {
                 if (a.child("key")) keys.assign(a.children("key").begin(), a.children("key").end());

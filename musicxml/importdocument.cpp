@@ -138,7 +138,7 @@ std::vector<MeasureLayout> sharedRests(const ScoreLayout& layout) {
 
 } // namespace
 
-void importScore(const Score& score) {
+void importScore(const Score& score, const std::map<int16_t, const Score*>& partLayouts) {
     Json durations = Json::array();
     for (size_t i = 0; i < score.durations().size(); ++i)
         durations.push_back({{"measure", i + 1}, {"units", score.durations()[i]}});
@@ -165,10 +165,20 @@ void importScore(const Score& score) {
     for (size_t k = 0; k < score.parts().size(); ++k) {
         const auto id = static_cast<int16_t>(k + 1);
         const std::string& name = score.parts()[k].name;
+        auto own = partLayouts.find(id);
+        const PartLayout* from = &layout[k];
+        if (own != partLayouts.end()) {
+            from = &own->second->layout().front();
+            if (from->measures.size() != layout.front().measures.size())
+                throw ScoreError(
+                    own->second->name() + ": " + std::to_string(from->measures.size()) +
+                    " measures; the layout of part " + std::to_string(id) + " needs the score's " +
+                    std::to_string(layout.front().measures.size()));
+        }
         parts.push_back(partOf(id,
                                name.empty() ? "Part " + std::to_string(id) : name,
-                               layout.front(),
-                               layout[k].measures,
+                               own != partLayouts.end() ? *from : layout.front(),
+                               from->measures,
                                stavesOf[k]));
     }
 
@@ -179,7 +189,9 @@ void importScore(const Score& score) {
                      {"numberRegions", regionsOf(layout.front())},
                      {"preferences", preferences},
                      {"parts", parts}};
-    sim::FileResult made = sim::readDocumentText(document.dump(), score.name());
+    // Names come from the file as they are; bytes that are no UTF-8 become U+FFFD.
+    sim::FileResult made = sim::readDocumentText(
+        document.dump(-1, ' ', false, Json::error_handler_t::replace), score.name());
     if (!made.ok) throw ScoreError(made.error);
 }
 

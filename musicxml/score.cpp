@@ -57,6 +57,11 @@ Score Score::parse(std::string text, const std::string& name) {
         throw ScoreError(name + ": " + std::to_string(text.size()) +
                          " bytes; scores of more than " + std::to_string(kMaxScoreBytes) +
                          " bytes are not read");
+    // Export splices measures back into this very text, so it must be the text
+    // the tree was parsed from: UTF-8, which is what notation programs write.
+    if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0)
+        throw ScoreError(name +
+                         ": encoded in UTF-16; only UTF-8 scores are read (convert it first)");
     Score score;
     score.name_ = name;
     score.text_ = std::move(text);

@@ -16,10 +16,10 @@ using namespace tags;
 constexpr uint32_t kFixedPart = 34;
 
 const char* const kFamilyNames[] = {"otDC", "otdc", "otIO", "otio"};
-const uint32_t kFamilies[] = {four('o', 't', 'D', 'C'),
-                              four('o', 't', 'd', 'c'),
-                              four('o', 't', 'I', 'O'),
-                              four('o', 't', 'i', 'o')};
+const uint32_t kFamilies[] = {fxtag('o', 't', 'D', 'C'),
+                              fxtag('o', 't', 'd', 'c'),
+                              fxtag('o', 't', 'I', 'O'),
+                              fxtag('o', 't', 'i', 'o')};
 constexpr uint32_t kStaffListRecord = 2;
 
 [[noreturn]] void fail(const std::string& at, const std::string& problem) {

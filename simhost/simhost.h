@@ -25,7 +25,8 @@ namespace sim {
 // ---- documents ------------------------------------------------------------
 
 // Back to a fresh host: one open document (number 1, current) holding only the
-// score (part 0, current) and an empty store; trace, faults, hooks, alerts cleared.
+// score (part 0, current) and an empty store; trace, faults, hooks, alerts cleared,
+// entry frames still out released.
 SIM_API void reset();
 
 // Opens a new empty document and returns its number (one above the highest open).

@@ -201,7 +201,7 @@ TEST_F(Records_, HostRefusalsComeBackAsFalseAndChangeNothing) {
 }
 
 TEST_F(Records_, CustomTagReachesEveryHostCall) {
-    const uint32_t custom = Tag4('Z', 't', 'C', 'U');
+    const uint32_t custom = fxtag('Z', 't', 'C', 'U');
     sim::put(custom, 1, 0, kTen);
     sim::put(custom, 2, 0, kTen);
     TenByteRecord record;
@@ -497,7 +497,7 @@ TEST_F(Records_, PreferenceRecordsLoadByItemAndReachTheirRawIncidence) {
     ASSERT_TRUE(prefs.Load(6));
     EXPECT_EQ(prefs.Area()[0], 6);
 
-    const uint32_t raw = Tag4('o', 't', '8', '3');
+    const uint32_t raw = fxtag('o', 't', '8', '3');
     sim::put(raw, 0xFFFE, 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0});
     int16_t record[6] = {};
     sim::clearTrace();

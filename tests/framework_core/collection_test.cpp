@@ -345,7 +345,7 @@ TEST_F(Loaders, LoadAllClonesEveryRecordInHostOrder) {
 }
 
 TEST_F(Loaders, CustomTagOfTheCollectionReachesEveryCallAndElement) {
-    const uint32_t custom = Tag4('Z', 't', 'C', 'U');
+    const uint32_t custom = fxtag('Z', 't', 'C', 'U');
     sim::put(custom, 1, 0, std::vector<uint8_t>(10, 1));
     sim::put(custom, 2, 0, std::vector<uint8_t>(10, 2));
     sim::put(kTenTag, 1, 0, std::vector<uint8_t>(10, 9));
@@ -360,7 +360,7 @@ TEST_F(Loaders, CustomTagOfTheCollectionReachesEveryCallAndElement) {
 
 // Nothing is stored under this tag: a loader that asked for it instead of the
 // collection's custom tag would find nothing.
-constexpr uint32_t kUnkeptTag = Tag4('Z', 't', 'N', 'O');
+constexpr uint32_t kUnkeptTag = fxtag('Z', 't', 'N', 'O');
 
 template <class Collection>
 std::vector<uint32_t> ElementTags(const Collection& c) {
@@ -371,7 +371,7 @@ std::vector<uint32_t> ElementTags(const Collection& c) {
 }
 
 TEST_F(Loaders, EveryLoaderAsksForTheCollectionsTagAndGivesItToItsElements) {
-    const uint32_t custom = Tag4('Z', 't', 'C', 'U');
+    const uint32_t custom = fxtag('Z', 't', 'C', 'U');
     for (uint16_t k : {0, 1}) sim::put(custom, 4, k, std::vector<uint8_t>(6, 1));
     for (uint16_t second : {3, 4}) sim::put(kDetailTag, 2, second, 0, {1, 2, 3, 4});
     for (uint16_t k : {0, 1}) sim::put(kDetailTag, 8, 5, k, {5, 6, 7, 8});
@@ -520,7 +520,7 @@ TEST_F(Loaders, DeleteDataForItemStopsAtTheFirstRefusal) {
 
 TEST_F(Loaders, SaveAllForItemReplacesTheIncidencesInElementOrder) {
     for (uint16_t k : {0, 1, 2}) sim::put(kInciTag, 4, k, std::vector<uint8_t>(6, 0));
-    const uint32_t custom = Tag4('Z', 't', 'C', 'U');
+    const uint32_t custom = fxtag('Z', 't', 'C', 'U');
     InciRecords records;
     for (uint8_t fill : {0xA1, 0xB2}) {
         auto* r = new InciRecord;

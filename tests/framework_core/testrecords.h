@@ -8,24 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "abi/fxtag.h"
 #include "framework/finaleframework.h"
 #include "hostbinding/finalepdk.h"
 #include "simhost/simhost.h"
 
 namespace testrec {
 
-constexpr uint32_t Tag4(char a, char b, char c, char d) {
-    return (static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8) | static_cast<uint8_t>(d);
-}
-
-constexpr uint32_t kTenTag = Tag4('Z', 't', 'T', 'A');
-constexpr uint32_t kInciTag = Tag4('Z', 't', 'I', 'N');
-constexpr uint32_t kDynamicTag = Tag4('Z', 't', 'D', 'Y');
-constexpr uint32_t kPrefsTag = Tag4('Z', 't', 'P', 'F');
+constexpr uint32_t kTenTag = fxtag('Z', 't', 'T', 'A');
+constexpr uint32_t kInciTag = fxtag('Z', 't', 'I', 'N');
+constexpr uint32_t kDynamicTag = fxtag('Z', 't', 'D', 'Y');
+constexpr uint32_t kPrefsTag = fxtag('Z', 't', 'P', 'F');
 // The host keys this tag by (first, second, incidence).
-constexpr uint32_t kDetailTag = Tag4('d', 't', 'M', 'E');
+constexpr uint32_t kDetailTag = fxtag('d', 't', 'M', 'E');
 constexpr uint32_t kVersion = 0x0F000200;
 
 // A record embedded in the object, of family Family; clones are new Self.

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "framework/browsers.h"
+#include "framework/expression.h"
+#include "framework/expressionbrowsers.h"
+#include "framework/midiexpression.h"
 #include "framework/measure.h"
 #include "tests/framework_layout/regionfixture.h"
 
@@ -308,6 +311,128 @@ TEST_F(BrowserTest, BrowsersNameTheirClass) {
     CellVisitor cells;
     EXPECT_STREQ(records.ClassName(), "__FCBrowserBaseData");
     EXPECT_STREQ(cells.ClassName(), "__FCBrowserBase");
+}
+
+} // namespace
+
+namespace {
+
+constexpr uint32_t kSODY = 0x534F4459;
+constexpr uint32_t kDtME = 0x64744D45;
+
+// A text expression of a measure attached to a staff, at a position split
+// over its two words as the host keeps it.
+void PutExpression(uint16_t measure, uint16_t incidence, int16_t staff, int32_t position) {
+    Bytes record = Zeros(24);
+    Put16(record, 8, static_cast<uint16_t>(staff));
+    Put16(record, 2, static_cast<uint16_t>(position & 0xFFFF));
+    Put16(record, 16, static_cast<uint16_t>(static_cast<uint32_t>(position) >> 16));
+    sim::put(kSODY, measure, incidence, record);
+}
+
+void PutMidiExpression(uint16_t staff, uint16_t measure, uint16_t incidence, int32_t position) {
+    Bytes record = Zeros(10);
+    Put32(record, 0, static_cast<uint32_t>(position));
+    sim::put(kDtME, staff, measure, incidence, record);
+}
+
+// Notes what it is handed as "m<measure> s<staff> p<position>".
+class ExpressionLog : public FCIteratorHandler {
+public:
+    explicit ExpressionLog(int32_t stopAt = 0) : stopAt_(stopAt) {}
+    std::vector<std::string> seen;
+    std::vector<__FCBase*> objects;
+    bool Iterate(__FCBase* element) override {
+        objects.push_back(element);
+        auto* data = dynamic_cast<__FCBaseData*>(element);
+        const auto* record = static_cast<const uint8_t*>(data->GetDataPtr());
+        std::string text;
+        if (dynamic_cast<FCExpression*>(element)) {
+            const int32_t position = static_cast<int32_t>(le::u16(record, 16)) * 65536 +
+                                     static_cast<int32_t>(le::i16(record, 2));
+            text = "m" + std::to_string(data->GetBlockWord(0)) + " s" +
+                   std::to_string(le::i16(record, 8)) + " p" + std::to_string(position);
+        } else {
+            text = "m" + std::to_string(data->GetBlockWord(1)) + " s" +
+                   std::to_string(data->GetBlockWord(0)) + " p" +
+                   std::to_string(le::i32(record, 0));
+        }
+        seen.push_back(text);
+        return static_cast<int32_t>(seen.size()) != stopAt_;
+    }
+
+private:
+    int32_t stopAt_;
+};
+
+// Staves 10 and 20 in slots 1 and 2; the region runs from position 480 of
+// measure 4 to position 70000 of measure 5.
+class ExpressionBrowserTest : public BrowserTest {
+protected:
+    void SetUp() override {
+        BrowserTest::SetUp();
+        PutList(0, {10, 20});
+        PutMeasures({4, 5, 6});
+        record_ = MakeRegion(0, 1, 4, 480, 0, 2, 5, 70000);
+    }
+
+    // A handler stopping at its stopAt-th element (0: never) is handed seen, and
+    // the walk counts cells whole visits.
+    struct WalkCase {
+        int32_t stopAt;
+        std::vector<std::string> seen;
+        int32_t cells;
+    };
+    template <class Browser>
+    void ExpectWalks(const std::vector<WalkCase>& cases) {
+        FCMusicRegion region(&record_);
+        for (const WalkCase& c : cases) {
+            SCOPED_TRACE(c.stopAt);
+            ExpressionLog handler(c.stopAt);
+            Browser browser;
+            EXPECT_EQ(browser.ForEachInRegion(&handler, &region), c.cells);
+            EXPECT_EQ(handler.seen, c.seen);
+            EXPECT_EQ(browser.FindFirst(&handler), nullptr);
+        }
+    }
+
+    EREGION record_;
+};
+
+TEST_F(ExpressionBrowserTest, TextExpressionsInsideTheRegionAreHandedOver) {
+    PutExpression(4, 0, 10, 0); // before the region starts
+    PutExpression(4, 1, 10, 480);
+    PutExpression(4, 2, 30, 480); // a staff outside the region
+    PutExpression(4, 3, 20, 960);
+    PutExpression(5, 0, 20, 0);
+    PutExpression(5, 1, 10, 65536);  // the high word counts
+    PutExpression(5, 2, 10, 131072); // past the region's end
+    PutExpression(6, 0, 10, 0);      // a measure outside the region
+    ExpectWalks<FCBrowserExpressions>({
+        {0, {"m4 s10 p480", "m4 s20 p960", "m5 s10 p65536", "m5 s20 p0"}, 4},
+        {2, {"m4 s10 p480", "m4 s20 p960"}, 1},
+    });
+}
+
+TEST_F(ExpressionBrowserTest, MidiExpressionsInsideTheRegionAreHandedOver) {
+    PutMidiExpression(10, 4, 0, 0);
+    PutMidiExpression(10, 4, 1, 480);
+    PutMidiExpression(10, 4, 2, 600);
+    PutMidiExpression(20, 5, 0, 100);
+    PutMidiExpression(20, 5, 1, 70001);
+    PutMidiExpression(10, 6, 0, 0);
+    ExpectWalks<FCBrowserMidiExpressions>({
+        {0, {"m4 s10 p480", "m4 s10 p600", "m5 s20 p100"}, 4},
+        {3, {"m4 s10 p480", "m4 s10 p600", "m5 s20 p100"}, 3},
+        {1, {"m4 s10 p480"}, 0},
+    });
+    // One object per cell, reloaded for each of its records.
+    ExpressionLog handler;
+    FCMusicRegion region(&record_);
+    FCBrowserMidiExpressions browser;
+    browser.ForEachInRegion(&handler, &region);
+    ASSERT_GE(handler.objects.size(), 2u);
+    EXPECT_EQ(handler.objects[0], handler.objects[1]);
 }
 
 } // namespace

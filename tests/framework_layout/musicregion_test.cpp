@@ -1,7 +1,9 @@
 #include <vector>
 
 #include "framework/basedata.h"
+#include "framework/collection.h"
 #include "framework/musicregion.h"
+#include "framework/staff.h"
 #include "tests/framework_layout/layoutfixture.h"
 #include "tests/framework_layout/regionfixture.h"
 
@@ -408,5 +410,54 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentEndCase{"PartialStart", MakeRegion(0, 1, 1, 480, 0, 4, 10, kToEnd), true, false},
         DocumentEndCase{"PartialEnd", MakeRegion(0, 1, 1, 0, 0, 4, 10, 960), true, false}),
     ByName());
+
+// What the handler saw of one staff.
+struct SeenStaff {
+    bool loaded;
+    uint16_t number;
+    bool operator==(const SeenStaff& o) const { return loaded == o.loaded && number == o.number; }
+};
+
+class StaffRecorder : public FCIteratorHandler {
+public:
+    explicit StaffRecorder(size_t stopAfter) : _stopAfter(stopAfter) {}
+    bool Iterate(__FCBase* element) override {
+        FCStaff* staff = static_cast<FCStaff*>(element);
+        const bool loaded = staff->GetLoadedSize() > 0;
+        seen.push_back({loaded, loaded ? staff->GetItemNo() : uint16_t(0)});
+        return seen.size() < _stopAfter;
+    }
+    std::vector<SeenStaff> seen;
+
+private:
+    size_t _stopAfter;
+};
+
+TEST_F(MusicRegionTest, ForEachStaffHandsOverTheStavesOfTheSlots) {
+    sim::put(0x534F4953, 20, 0, Zeros(114));
+    sim::put(0x534F4953, 40, 0, Zeros(114));
+    struct Case {
+        const char* name;
+        EREGION region;
+        size_t stopAfter;
+        int32_t handed;
+        std::vector<SeenStaff> seen;
+    };
+    for (const Case& c :
+         {Case{"AllSlots", Span(0, 2, 4, 1, 3), 99, 3, {{true, 20}, {false, 0}, {true, 40}}},
+          Case{"StopsOnTheFirst", Span(0, 2, 4, 1, 3), 1, 1, {{true, 20}}},
+          Case{"SystemList", Span(2, 1, 2, 1, 3), 99, 2, {{false, 0}, {true, 40}}},
+          Case{"SlotBeyondTheList", Span(0, 4, 5, 1, 3), 99, 2, {{true, 40}, {false, 0}}},
+          Case{"ReversedSlots", Span(0, 3, 2, 1, 3), 99, 0, {}}}) {
+        SCOPED_TRACE(c.name);
+        EREGION record = c.region;
+        FCMusicRegion region(&record);
+        StaffRecorder recorder(c.stopAfter);
+        EXPECT_EQ(region.ForEachStaff(&recorder), c.handed);
+        EXPECT_EQ(recorder.seen, c.seen);
+    }
+    FCMusicRegion region;
+    EXPECT_EQ(region.ForEachStaff(nullptr), 0);
+}
 
 } // namespace

@@ -153,4 +153,61 @@ INSTANTIATE_TEST_SUITE_P(
         HeightCase{"ResultWrapsTo32Bits", 0x7FFFFFFF, 0, 0, 1, true, -100, 0x7FFFFFFF}),
     ByName());
 
+// Each part lays out its own pages; a document file names them readably.
+TEST_F(LayoutTest, EachPartHasItsOwnPages) {
+    const char* const text = R"({
+      "format": "kx-document", "version": 1,
+      "parts": [
+        {"id": 0,
+         "systems": [{"system": 1, "firstMeasure": 1, "endMeasure": 5},
+                     {"system": 2, "firstMeasure": 5, "endMeasure": 9}],
+         "pages": [{"page": 1, "height": 11000, "firstSystem": 1, "flags": "0x0002",
+                    "marginA": -500, "marginB": 400, "scale": 50}]},
+        {"id": 1,
+         "systems": [{"system": 1, "firstMeasure": 1, "endMeasure": 3},
+                     {"system": 2, "firstMeasure": 3, "endMeasure": 7},
+                     {"system": 3, "firstMeasure": 7, "endMeasure": 9}],
+         "pages": [{"page": 1, "height": 8000, "firstSystem": 1},
+                   {"page": 2, "height": 8000, "firstSystem": 3}]}
+      ]
+    })";
+    ASSERT_TRUE(sim::readDocumentText(text, "pages.json").ok);
+    struct Case {
+        int16_t part;
+        uint16_t page;
+        int16_t lastSystem, firstMeasure, lastMeasure;
+        int32_t scaledHeight;
+    };
+    for (const Case& c :
+         {Case{0, 1, 2, 1, 8, 20200}, Case{1, 1, 2, 1, 6, 8000}, Case{1, 2, 3, 7, 8, 8000}}) {
+        SCOPED_TRACE(c.part * 10 + c.page);
+        sim::setCurrentPart(c.part);
+        FCPage page;
+        ASSERT_TRUE(page.Load(c.page));
+        EXPECT_EQ(page.CalcLastSystem(), c.lastSystem);
+        EXPECT_EQ(page.CalcFirstMeasure(), c.firstMeasure);
+        EXPECT_EQ(page.CalcLastMeasure(), c.lastMeasure);
+        EXPECT_EQ(page.CalcInteriorHeight(true), c.scaledHeight);
+    }
+    sim::setCurrentPart(0);
+    FCPage absent;
+    EXPECT_FALSE(absent.Load(2));
+}
+
+// A layout whose page and system numbers run to the last 16-bit number: the
+// walks stop there instead of wrapping round to the first.
+TEST_F(LayoutTest, LastSystemProbesEndAtTheLastNumber) {
+    sim::put(kPageTag, 0xFFF0, 0, PageRecord(0x7FFF));
+    for (uint32_t number = 0xFFF1; number <= 0xFFFF; ++number)
+        sim::put(kPageTag, static_cast<uint16_t>(number), 0, PageRecord(-1));
+    for (uint32_t number = 0x7FFF; number <= 0xFFFF; ++number)
+        PutSystem(static_cast<uint16_t>(number), 1, 2);
+    // Where walks that wrapped round would go on and answer something else.
+    sim::put(kPageTag, 0, 0, PageRecord(5));
+    PutSystem(0, 1, 2);
+    FCPage page;
+    ASSERT_TRUE(page.Load(0xFFF0));
+    EXPECT_EQ(page.CalcLastSystem(), -1); // system 0xFFFF, as a signed number
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include <memory>
+#include <string>
 
+#include "framework/fcstring.h"
 #include "framework/staff.h"
 #include "tests/framework_layout/layoutfixture.h"
 
@@ -66,6 +68,79 @@ TEST_F(StaffTest, StaffKeepsEveryByteAndUsesTheOlderVersionWord) {
     auto* copy = static_cast<FCStaff*>(clone.get());
     EXPECT_EQ(copy->GetFullNameBlock(), 9);
     EXPECT_NE(copy->GetDataPtr(), staff.GetDataPtr());
+}
+
+const uint32_t kBlockText = 0x7478626C; // 'txbl'
+const uint32_t kTextBlock = 0x534F5458; // 'SOTX'
+
+Bytes TextOf(const std::string& chars) {
+    Bytes bytes(chars.begin(), chars.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+Bytes BlockFor(uint16_t rawText) {
+    Bytes block = Zeros(26);
+    Put16(block, 0, rawText);
+    return block;
+}
+
+struct NameCase {
+    const char* name;
+    bool hasBlock;
+    bool hasText;
+    const char* stored;
+    const char* full;
+    const char* trimmed;
+};
+
+class StaffName : public StaffTest, public ::testing::WithParamInterface<NameCase> {};
+
+// Staff 1 names text block 5, which names block text 8.
+TEST_P(StaffName, ComesThroughItsTextBlock) {
+    const NameCase& c = GetParam();
+    Bytes record = Zeros(114);
+    Put16(record, 30, 5);
+    sim::put(FCStaff::kTag, 1, 0, record);
+    if (c.hasBlock) sim::put(kTextBlock, 5, 0, BlockFor(8));
+    if (c.hasText) sim::put(kBlockText, 8, 0, TextOf(c.stored));
+    // An expression text of the same number is not a staff name.
+    sim::put(0x74787870, 8, 0, TextOf("wrong kind"));
+
+    FCStaff staff;
+    ASSERT_TRUE(staff.Load(1));
+    std::unique_ptr<FCString> full(staff.CreateFullNameString());
+    std::unique_ptr<FCString> trimmed(staff.CreateTrimmedFullNameString());
+    EXPECT_STREQ(full->GetCString(), c.full);
+    EXPECT_STREQ(trimmed->GetCString(), c.trimmed);
+}
+
+const NameCase kNames[] = {
+    {"tagged",
+     true,
+     true,
+     "^fontTxt(Font3,4096)^size(12)^nfx(0)Violin",
+     "^fontTxt(Font3,4096)^size(12)^nfx(0)Violin",
+     "Violin"},
+    {"plain", true, true, "Viola", "Viola", "Viola"},
+    {"otherTagsStay",
+     true,
+     true,
+     "^size(10)Flute ^flat()",
+     "^size(10)Flute ^flat()",
+     "Flute ^flat()"},
+    {"noText", true, false, "", "", ""},
+    {"noBlock", false, true, "Cello", "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, StaffName, ::testing::ValuesIn(kNames), ByName{});
+
+TEST_F(StaffTest, AStaffThatIsNotThereHasNoName) {
+    sim::put(kTextBlock, 0, 0, BlockFor(1));
+    FCStaff staff;
+    EXPECT_FALSE(staff.Load(4));
+    std::unique_ptr<FCString> name(staff.CreateTrimmedFullNameString());
+    EXPECT_STREQ(name->GetCString(), "");
 }
 
 } // namespace

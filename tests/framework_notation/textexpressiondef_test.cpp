@@ -87,6 +87,19 @@ TEST_F(DefinitionTest, HostileRecordsAreReadOnlyWithinTheirBytes) {
     EXPECT_EQ(Held(def), Pattern(3));
 }
 
+TEST_F(DefinitionTest, ASizeThatGrowsBetweenTheQueriesIsReadOnlyAsFarAsTheBuffer) {
+    const Bytes record = DefinitionRecord(std::string("Andante con moto\0\0", 18));
+    sim::put(FCTextExpressionDef::kTag, 3, 0, record);
+    sim::scriptSizeQueries(FCTextExpressionDef::kTag, {38, static_cast<uint32_t>(record.size())});
+    FCTextExpressionDef def;
+    ASSERT_TRUE(def.Load(3));
+    EXPECT_EQ(Held(def), Bytes(record.begin(), record.begin() + 38));
+    EXPECT_EQ(DescriptionOf(def), "Anda");
+    // Without the script the next load takes the whole record again.
+    ASSERT_TRUE(def.Load(3));
+    EXPECT_EQ(DescriptionOf(def), "Andante con moto");
+}
+
 TEST_F(DefinitionTest, SetDescriptionKeepsTheFixedPartAndAddsASpareByte) {
     sim::put(
         FCTextExpressionDef::kTag, 1, 0, DefinitionRecord(std::string("a much longer text\0", 19)));
@@ -171,6 +184,64 @@ TEST_F(DefinitionTest, CategoryNumberAndSettingsAreCopied) {
     def.SetCategoryFontUse(true);
     def.SetCategoryPosUse(true);
     EXPECT_EQ(Held(def), before);
+}
+
+const uint32_t kExpressionText = 0x74787870; // 'txxp'
+const uint32_t kTextBlock = 0x534F5458;      // 'SOTX'
+
+TEST_F(DefinitionTest, TextIsTheExpressionTextOfItsBlock) {
+    Bytes block = Zeros(26);
+    Put16(block, 0, 9);
+    sim::put(kTextBlock, 4, 0, block);
+    sim::put(kExpressionText, 9, 0, Bytes{'A', 'l', 'l', 'e', 'g', 'r', 'o', 0});
+    sim::put(0x7478626C, 9, 0, Bytes{'n', 'o', 't', ' ', 't', 'h', 'i', 's', 0});
+    FCTextExpressionDef def;
+    def.SetTextBlockNumber(4);
+    std::unique_ptr<FCString> text(def.CreateTextString());
+    EXPECT_STREQ(text->GetCString(), "Allegro");
+
+    def.SetTextBlockNumber(5); // no such block
+    text.reset(def.CreateTextString());
+    EXPECT_STREQ(text->GetCString(), "");
+}
+
+TEST_F(DefinitionTest, NewTextBlockStoresTheTextAndPointsTheDefinitionAtIt) {
+    sim::put(kTextBlock, 1, 0, Zeros(26));
+    FCTextExpressionDef def;
+    FCString text;
+    text.SetCString("^fontTxt(Times,4096)rit.");
+    ASSERT_TRUE(def.SaveNewTextBlock(&text));
+    const uint16_t block = def.GetTextBlockNumber();
+    EXPECT_EQ(block, 2);
+    const Bytes stored = Stored(kTextBlock, block);
+    ASSERT_EQ(stored.size(), 26u);
+    EXPECT_EQ(Word(stored, 24), 0x7870);
+    EXPECT_EQ(Word(stored, 8), 100);
+    EXPECT_EQ(Word(stored, 14), 0x1A08);
+    const std::string chars = "^fontTxt(Times,4096)rit.";
+    Bytes expected(chars.begin(), chars.end());
+    expected.push_back(0);
+    EXPECT_EQ(Stored(kExpressionText, Word(stored, 0)), expected);
+    std::unique_ptr<FCString> back(def.CreateTextString());
+    EXPECT_STREQ(back->GetCString(), "^fontTxt(Times,4096)rit.");
+}
+
+TEST_F(DefinitionTest, NewTextBlockRefusedLeavesTheDefinitionAlone) {
+    FCTextExpressionDef def;
+    def.SetTextBlockNumber(7);
+    FCString text;
+    text.SetCString("a tempo");
+    // The raw text refused: nothing is created.
+    sim::failCall("FX_CreateEData", 1);
+    EXPECT_FALSE(def.SaveNewTextBlock(&text));
+    EXPECT_TRUE(sim::keys(kExpressionText).empty());
+    EXPECT_TRUE(sim::keys(kTextBlock).empty());
+    // The block refused: the raw text stays, the definition still names block 7.
+    sim::failCall("FX_CreateEData", 2);
+    EXPECT_FALSE(def.SaveNewTextBlock(&text));
+    EXPECT_EQ(sim::keys(kExpressionText).size(), 1u);
+    EXPECT_TRUE(sim::keys(kTextBlock).empty());
+    EXPECT_EQ(def.GetTextBlockNumber(), 7);
 }
 
 struct MarkCase {

@@ -2,9 +2,9 @@
 // waits for a click, and tells the test what each box showed.
 //
 // Natively the platform's stand-in answers from its script. On Windows a hook
-// closes each box as soon as it opens, with the answer queued; where no box
-// can open at all (Wine without a display) a box returns its failure result
-// at once, unseen.
+// ends each box with the queued answer as soon as the box has set itself up;
+// where no box can open at all (Wine without a display, as the test runs use
+// it) a box returns its failure result at once, unseen.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstring>
 #include <deque>
 
 #include "tests/framework_ui/alertcapture.h"
@@ -7,8 +8,10 @@
 namespace alertcapture {
 namespace {
 
-// The static control that holds a message box's text.
+// The static control that holds a message box's text, and the window class
+// of every dialog, message boxes included.
 const int kTextControl = 0xFFFF;
+const char* const kDialogClass = "#32770";
 
 struct Capture {
     HHOOK hook = nullptr;
@@ -21,24 +24,28 @@ Capture& capture() {
     return state;
 }
 
-// Runs on this thread as each box is about to become active: reads what it
-// shows and closes it with the queued answer, so the modal loop ends at once.
+// Runs on this thread after every window procedure call. When a message box
+// has set itself up (WM_INITDIALOG), it reads what the box shows and ends the
+// box with the queued answer: a dialog ended before it is shown never shows,
+// so its modal loop returns at once.
 LRESULT CALLBACK closeEachBox(int code, WPARAM wParam, LPARAM lParam) {
     Capture& state = capture();
-    if (code == HCBT_ACTIVATE) {
-        HWND box = reinterpret_cast<HWND>(wParam);
+    const CWPRETSTRUCT* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    char className[16] = {};
+    if (code == HC_ACTION && call->message == WM_INITDIALOG &&
+        GetClassNameA(call->hwnd, className, sizeof className) > 0 &&
+        std::strcmp(className, kDialogClass) == 0) {
         char caption[512] = {};
         char text[512] = {};
-        GetWindowTextA(box, caption, sizeof caption);
-        GetDlgItemTextA(box, kTextControl, text, sizeof text);
+        GetWindowTextA(call->hwnd, caption, sizeof caption);
+        GetDlgItemTextA(call->hwnd, kTextControl, text, sizeof text);
         state.boxes.push_back(Shown{text, caption, false, 0});
         int32_t answer = IDOK;
         if (!state.answers.empty()) {
             answer = state.answers.front();
             state.answers.pop_front();
         }
-        EndDialog(box, answer);
-        return 0;
+        EndDialog(call->hwnd, answer);
     }
     return CallNextHookEx(state.hook, code, wParam, lParam);
 }
@@ -46,7 +53,8 @@ LRESULT CALLBACK closeEachBox(int code, WPARAM wParam, LPARAM lParam) {
 void installHook() {
     Capture& state = capture();
     if (state.hook == nullptr)
-        state.hook = SetWindowsHookExA(WH_CBT, closeEachBox, nullptr, GetCurrentThreadId());
+        state.hook =
+            SetWindowsHookExA(WH_CALLWNDPROCRET, closeEachBox, nullptr, GetCurrentThreadId());
 }
 
 void forget() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -245,5 +246,40 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"NullHandle", {0, true, 100, 2, 1, 1}, true, true, 2, 100, 0},
         WindowCase{"NoAnswer", {0x00020004, true, 75, 3, 1, 1}, false, false, 0, 100, 0}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+struct ScrollCase {
+    const char* name;
+    std::vector<uint16_t> staves; // the staff records the document has
+    int32_t staff;                // asked for
+    bool scrolls;
+    int16_t scrolledStaff;
+};
+
+class MoveToMeasureTest : public UITest, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(MoveToMeasureTest, ScrollsToTheStaffOrTheFirstThatExists) {
+    const ScrollCase& c = GetParam();
+    for (uint16_t staff : c.staves) sim::put(0x534F4953, staff, 0, std::vector<uint8_t>(114, 0));
+    FCUI ui;
+    ui.MoveToMeasure(12, c.staff);
+    ASSERT_EQ(sim::countCalls("FX_ScrollTo"), c.scrolls ? 1 : 0);
+    if (!c.scrolls) return;
+    EXPECT_EQ(sim::trace().back().args, (std::vector<int64_t>{12, c.scrolledStaff}));
+    EXPECT_EQ(sim::trace().back().version, FRAMEWORK_VERSION);
+    EXPECT_EQ(sim::windowInfo().scrolledMeasure, 12);
+    EXPECT_EQ(sim::windowInfo().scrolledStaff, c.scrolledStaff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Staves,
+                         MoveToMeasureTest,
+                         ::testing::Values(ScrollCase{"GivenStaffIsTaken", {1, 2}, 3, true, 3},
+                                           ScrollCase{"FirstStaff", {1, 2}, 0, true, 1},
+                                           ScrollCase{"FirstStaffDeleted", {2, 5}, 0, true, 2},
+                                           ScrollCase{"LastStaffTried", {101, 102}, 0, true, 101},
+                                           ScrollCase{"NoStaffAmongThoseTried", {102}, 0, false, 0},
+                                           ScrollCase{"NoStaffAtAll", {}, 0, false, 0}),
+                         [](const ::testing::TestParamInfo<ScrollCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -160,4 +160,37 @@ TEST_F(UndoTest, NestedBlocksRollBackWhatTheyHold) {
     }
 }
 
+// The binding's count of open brackets and the host's own stay the same at
+// every step, and a close with nothing open never reaches the host.
+TEST_F(UndoTest, BindingAndHostCountTheSameBrackets) {
+    enum Step { Start, End, Cancel };
+    struct Case {
+        Step step;
+        int32_t open;
+        int32_t hostCalls; // of the step's function so far
+    };
+    const Case steps[] = {{Start, 1, 1},
+                          {Start, 2, 2},
+                          {End, 1, 1},
+                          {Cancel, 0, 1},
+                          {End, 0, 1},
+                          {Cancel, 0, 1},
+                          {Start, 1, 3},
+                          {End, 0, 2}};
+    const char* const names[] = {"FX_StartFinaleEdit", "FX_EndFinaleEdit", "FX_CancelFinaleEdit"};
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = steps[i];
+        switch (c.step) {
+        case Start: EXPECT_NE(FX_StartFinaleEdit("Step", FRAMEWORK_VERSION), 0); break;
+        case End: EXPECT_EQ(FX_EndFinaleEdit(FRAMEWORK_VERSION), 1); break;
+        case Cancel: FX_CancelFinaleEdit(FRAMEWORK_VERSION); break;
+        }
+        EXPECT_EQ(FinaleEditDepth, c.open);
+        EXPECT_EQ(sim::openEdits(), c.open);
+        EXPECT_EQ(sim::countCalls(names[c.step]), c.hostCalls);
+    }
+    EXPECT_EQ(sim::undoSteps().size(), 1u);
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #endif
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/runcommand.h"
+#include "tools/kxhost/showcommand.h"
 
 namespace kxhost {
 
@@ -53,6 +54,7 @@ struct Arguments {
     std::string menuPlugin;
     std::string runPlugin, runDocument;
     std::string item, measures, slots, part = "0", output;
+    std::string showDocument;
 };
 
 // `run [PLUGIN] [DOC]`: a single file whose name ends in .json is the document.
@@ -106,6 +108,10 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     run->add_option("--host-version", a.hostVersion, "version the host reports")
         ->capture_default_str();
     run->add_option("-o,--output", a.output, "write the resulting document to this file");
+    // Before the MusicXML commands, which give this `show` their --svg picture.
+    CLI::App* show = app.add_subcommand(
+        "show", "List a document's staves by name and the expressions of each measure.");
+    show->add_option("DOC", a.showDocument, "document file (default: the bundled example)");
 #if defined(KXHOST_WITH_MUSICXML)
     MusicXmlCommands musicxml(app, *run);
 #endif
@@ -121,6 +127,8 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
             options.hostVersion = parseVersion(a.hostVersion, "--host-version");
             options.plugin = pluginOrDefault(a.menuPlugin);
             menuCommand(options, out);
+        } else if (show->parsed()) {
+            showCommand(documentOrDefault(a.showDocument), out);
         } else {
             RunOptions options;
             options.item = parseInt16(a.item, "--item");

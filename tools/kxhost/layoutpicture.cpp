@@ -4,6 +4,7 @@
 #include <map>
 
 #include "abi/lebytes.h"
+#include "musicxml/scorelayout.h"
 #include "tools/kxhost/reporttext.h"
 
 namespace kxhost {
@@ -131,7 +132,7 @@ Drawing column(const Snapshot& s, const Snapshot* compared, double x0, const cha
                                  kBoxHeight);
                 d.body += format("<text x=\"%.1f\" y=\"%.1f\">", x + 3, y + 15) + escaped(label) +
                           "</text>";
-                if (barlineAt(s, end - 1) == 5)
+                if (barlineAt(s, end - 1) == musicxml::kBarlineFinal)
                     d.body += format("<line class=\"final\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" "
                                      "y2=\"%.1f\"/>",
                                      x + w - 1.5,

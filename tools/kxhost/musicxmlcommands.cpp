@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -12,6 +13,7 @@
 #include "simhost/simhost.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/layoutpicture.h"
+#include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/replacefile.h"
 #include "tools/kxhost/wantedlayout.h"
 
@@ -29,14 +31,32 @@ musicxml::Score readScore(const std::string& path) {
     }
 }
 
-// Loads the score into the host as a new document; warnings go to `err`.
-musicxml::Score importInto(const std::string& path, std::ostream& err) {
+// Loads the score into the host as a new document; warnings go to `err`. Each
+// "ID=FILE" of `partLayouts` gives linked part ID the layout of FILE.
+musicxml::Score importInto(const std::string& path,
+                           const std::vector<std::string>& partLayouts,
+                           std::ostream& err) {
     musicxml::Score score = readScore(path);
+    std::vector<musicxml::Score> layouts;
+    std::map<int16_t, size_t> layoutOf;
+    for (const std::string& given : partLayouts) {
+        const size_t equals = given.find('=');
+        if (equals == std::string::npos)
+            throw usageError("--part-layout " + given + ": write it ID=FILE");
+        const int16_t id = parseInt16(given.substr(0, equals), "--part-layout");
+        if (id < 1 || size_t(id) > score.parts().size())
+            throw usageError("--part-layout " + given + ": the score has linked parts 1 to " +
+                             std::to_string(score.parts().size()));
+        layouts.push_back(readScore(given.substr(equals + 1)));
+        layoutOf[id] = layouts.size() - 1;
+    }
     for (const std::string& warning : score.warnings())
         err << "kxhost: warning: " << warning << "\n";
     sim::reset();
     try {
-        musicxml::importScore(score);
+        std::map<int16_t, const musicxml::Score*> own;
+        for (const auto& [id, index] : layoutOf) own[id] = &layouts[index];
+        musicxml::importScore(score, own);
     } catch (const musicxml::ScoreError& e) {
         throw inputError(e.what());
     }
@@ -76,8 +96,15 @@ void engrave(const std::string& score, const std::string& directory, std::ostrea
     std::filesystem::create_directories(directory, error);
     if (error) throw inputError(directory + ": cannot make the folder: " + error.message());
     const std::string stem = std::filesystem::path(score).stem().string();
+    auto page = [&](int32_t n) {
+        return std::filesystem::path(directory) / (stem + "-" + std::to_string(n) + ".png");
+    };
+    // Pages of an earlier, longer engraving would pass for this one's.
+    for (int32_t n = 1; std::filesystem::remove(page(n), error); ++n) {}
     const std::string target = (std::filesystem::path(directory) / (stem + ".png")).string();
-    std::vector<std::string> args = {"mscore3", "-o", target, score};
+    // A file name is never taken for one of MuseScore's options.
+    const std::string input = score.rfind('-', 0) == 0 ? "./" + score : score;
+    std::vector<std::string> args = {"mscore3", "-o", target, input};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -99,13 +126,8 @@ void engrave(const std::string& score, const std::string& directory, std::ostrea
         throw inputError(score + ": mscore3 could not engrave it (status " +
                          std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
     int32_t pages = 0;
-    for (int32_t page = 1;; ++page) {
-        const auto png =
-            std::filesystem::path(directory) / (stem + "-" + std::to_string(page) + ".png");
-        if (!std::filesystem::exists(png)) break;
-        out << "engraved  " << png.string() << "\n";
-        ++pages;
-    }
+    for (; std::filesystem::exists(page(pages + 1)); ++pages)
+        out << "engraved  " << page(pages + 1).string() << "\n";
     if (pages == 0) throw inputError(score + ": mscore3 wrote no page");
 }
 
@@ -116,6 +138,9 @@ MusicXmlCommands::MusicXmlCommands(CLI::App& app, CLI::App& run) {
     import_->add_option("SCORE", importScore_, "MusicXML score, plain or compressed (.mxl)")
         ->required();
     import_->add_option("-o,--output", importOutput_, "document file (default: SCORE as .json)");
+    const char* partLayoutHelp =
+        "ID=FILE: linked part ID takes the layout of FILE, the score exported for that part";
+    import_->add_option("--part-layout", partLayouts_, partLayoutHelp);
 
     export_ =
         app.add_subcommand("export", "Write a document's layout back into the score it came from.");
@@ -144,12 +169,13 @@ MusicXmlCommands::MusicXmlCommands(CLI::App& app, CLI::App& run) {
     run.add_option("--musicxml",
                    runScore_,
                    "run on this MusicXML score instead of a document; -o writes MusicXML");
+    run.add_option("--part-layout", partLayouts_, partLayoutHelp);
     run.add_option("--svg", runSvg_, "draw the layout before and after into this SVG file");
 }
 
 bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
     if (import_->parsed()) {
-        musicxml::Score score = importInto(importScore_, err);
+        musicxml::Score score = importInto(importScore_, partLayouts_, err);
         const std::string output =
             importOutput_.empty() ? withExtension(importScore_, ".json") : importOutput_;
         sim::FileResult saved = sim::saveDocument(output);
@@ -186,11 +212,13 @@ bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
 
 void MusicXmlCommands::prepareRun(RunOptions& options, std::ostream& err) {
     const bool draw = !runSvg_.empty();
+    if (!partLayouts_.empty() && runScore_.empty())
+        throw usageError("--part-layout: a part layout is for a --musicxml score");
     if (!runScore_.empty()) {
         const std::string score = runScore_;
         options.document = score;
         options.openInput = [this, score, draw, &err] {
-            importInto(score, err);
+            importInto(score, partLayouts_, err);
             if (draw) before_ = takeSnapshot();
         };
         options.writeOutput = [score](const std::string& output) { exportInto(score, output); };

@@ -38,6 +38,7 @@ private:
     std::vector<std::string> renderScores_;
     std::string renderDirectory_;
     std::string runScore_, runSvg_;
+    std::vector<std::string> partLayouts_;
     Snapshot before_;
 };
 

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "simhost/tags.h"
+
 namespace kxhost {
 
-constexpr uint32_t kNumberRegionTag = 0x534F4D4E; // 'SOMN'
+constexpr uint32_t kNumberRegionTag = sim::tags::kNumberRegion;
 
 struct NumberRegion {
     uint16_t item = 0;

@@ -6,7 +6,9 @@
 #include "abi/lebytes.h"
 #include "abi/regionrecord.h"
 #include "simhost/simhost.h"
+#include "simhost/tags.h"
 #include "tools/kxhost/comparison.h"
+#include "tools/kxhost/documentfiles.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/handshake.h"
 #include "tools/kxhost/hostpaths.h"
@@ -17,24 +19,6 @@
 namespace kxhost {
 
 namespace {
-
-// The host names the file, the place in it and the problem; the file goes by the
-// name the user gave it, not the one the operating system was handed.
-Failure documentError(const std::string& path, std::string error) {
-    const std::string native = nativePath(path);
-    if (error.compare(0, native.size(), native) == 0) error.replace(0, native.size(), path);
-    return inputError(error);
-}
-
-void openDocument(const std::string& path) {
-    sim::FileResult opened = sim::openDocument(nativePath(path));
-    if (!opened.ok) throw documentError(path, opened.error);
-}
-
-void writeDocument(const std::string& path) {
-    sim::FileResult saved = sim::saveDocument(nativePath(path));
-    if (!saved.ok) throw documentError(path, saved.error);
-}
 
 std::string rangeText(Range r) { return format("%d-%d", r.first, r.last); }
 
@@ -57,7 +41,7 @@ void checkPart(int16_t part) {
                          listText(parts) + ")");
 }
 
-constexpr uint32_t kMeasureTag = 0x534F4D53; // 'SOMS'
+constexpr uint32_t kMeasureTag = sim::tags::kMeasure;
 
 // "1 to 8, 65535": the measure records there are, as runs.
 std::string measureRuns(const std::vector<uint16_t>& measures) {

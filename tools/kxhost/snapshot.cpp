@@ -3,16 +3,17 @@
 #include "simhost/fxexports.h"
 #include "abi/lebytes.h"
 #include "simhost/simhost.h"
+#include "simhost/tags.h"
 
 namespace kxhost {
 
 namespace {
 
-constexpr uint32_t kSystemTag = 0x534F5353;      // 'SOSS'
-constexpr uint32_t kSystemStaffTag = 0x534F4975; // 'SOIu'
-constexpr uint32_t kFreezeTag = 0x6F74464D;      // 'otFM'
-constexpr uint32_t kRestTag = 0x4F025849;
-constexpr uint32_t kMeasureTag = 0x534F4D53; // 'SOMS'
+constexpr uint32_t kSystemTag = sim::tags::kSystem;
+constexpr uint32_t kSystemStaffTag = sim::tags::kSystemStaff;
+constexpr uint32_t kFreezeTag = sim::tags::kFreeze;
+constexpr uint32_t kRestTag = sim::tags::kRest;
+constexpr uint32_t kMeasureTag = sim::tags::kMeasure;
 constexpr uint32_t kFrameworkVersion = 0x0F000200;
 
 int16_t wordAt(const std::vector<uint8_t>& record, uint32_t at) {

@@ -26,6 +26,14 @@ void writeFile(const std::string& path, const std::string& text) {
 
 Json jsonOf(const std::string& path) { return Json::parse(fileText(path)); }
 
+// A fixture with one change made to its text.
+std::string fixtureWith(const std::string& from, const std::string& to) {
+    std::string text = fileText(fixture());
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
 // MuseScore's demos as MusicXML, converted once per build folder.
 std::vector<std::string> demoScores() {
     static std::vector<std::string> scores = [] {
@@ -172,6 +180,81 @@ TEST(MusicXmlImport, CarriesSystemsNumbersRestsBarlinesAndSignatures) {
     EXPECT_EQ(d["durations"][4]["units"], 3072);
 }
 
+// The Flute part as exported on its own: new systems at 3 and 6 only, indented 10.
+std::string fluteAlone() {
+    pugi::xml_document xml = parsed(fileText(fixture()));
+    pugi::xml_node root = xml.document_element();
+    root.child("part-list")
+        .remove_child(root.child("part-list").find_child_by_attribute("score-part", "id", "P2"));
+    root.remove_child(root.find_child_by_attribute("part", "id", "P2"));
+    size_t number = 0;
+    for (pugi::xml_node m : root.child("part").children("measure")) {
+        ++number;
+        if (number == 1) continue;
+        while (m.child("print")) m.remove_child(m.child("print"));
+        if (number == 3 || number == 6) {
+            pugi::xml_node print = m.prepend_child("print");
+            print.append_attribute("new-system") = "yes";
+            print.append_child("system-layout")
+                .append_child("system-margins")
+                .append_child("left-margin")
+                .text() = "10";
+        }
+    }
+    const std::string path = scratch("flute-alone.musicxml");
+    EXPECT_TRUE(xml.save_file(path.c_str()));
+    return path;
+}
+
+TEST(MusicXmlImport, PartLayoutGivesALinkedPartItsOwnSystems) {
+    const std::string doc = scratch("part-layout.json");
+    Outcome o = runKxhost({"import", fixture(), "--part-layout", "1=" + fluteAlone(), "-o", doc});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Json d = jsonOf(doc);
+    auto systems = [&](size_t part) {
+        std::vector<std::tuple<int, int, int>> out;
+        for (const Json& s : d["parts"][part]["systems"])
+            out.emplace_back(s["firstMeasure"], s["endMeasure"], s["indent"]);
+        return out;
+    };
+    using Systems = std::vector<std::tuple<int, int, int>>;
+    EXPECT_EQ(systems(1), (Systems{{1, 3, 180}, {3, 6, 18}, {6, 9, 18}}));
+    EXPECT_EQ(systems(0), (Systems{{1, 4, 180}, {4, 7, 36}, {7, 9, 90}}));
+    EXPECT_EQ(systems(2), systems(0));
+    EXPECT_EQ(d["parts"][1]["rests"].size(), 2u);
+
+    struct Bad {
+        std::string given;
+        int32_t status;
+        const char* problem;
+    };
+    const std::string longer = scratch("flute-longer.musicxml");
+    std::string text = fileText(fluteAlone());
+    writeFile(longer, text.replace(text.find("</part>"), 7, "<measure number=\"9\"/></part>"));
+    for (const Bad& bad :
+         {Bad{"3=" + fluteAlone(), 2, "the score has linked parts 1 to 2"},
+          Bad{"one=" + fluteAlone(), 2, "--part-layout"},
+          Bad{fluteAlone(), 2, "write it ID=FILE"},
+          Bad{"2=" + longer, 1, "9 measures; the layout of part 2 needs the score's 8"}}) {
+        SCOPED_TRACE(bad.given);
+        Outcome refused =
+            runKxhost({"import", fixture(), "--part-layout", bad.given, "-o", doc + ".bad"});
+        EXPECT_EQ(refused.status, bad.status);
+        EXPECT_NE(refused.err.find(bad.problem), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(doc + ".bad"));
+    }
+}
+
+// Notation programs write UTF-8; a name with other bytes still comes through.
+TEST(MusicXmlImport, NameThatIsNoUtf8KeepsWhatItCan) {
+    const std::string input = scratch("latin1.musicxml"), doc = scratch("latin1.json");
+    writeFile(input,
+              fixtureWith("<part-name>Flute</part-name>", "<part-name>Fl\xFBte</part-name>"));
+    Outcome o = runKxhost({"import", input, "-o", doc});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(jsonOf(doc)["parts"][1]["name"], "Fl\xEF\xBF\xBDte");
+}
+
 TEST(MusicXmlImport, CompressedScoreReadsItsRootFile) {
     const std::string mxl = scratch("twoparts.mxl");
     zip_t* archive = zip_open(mxl.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
@@ -198,7 +281,15 @@ TEST(MusicXmlImport, CompressedScoreReadsItsRootFile) {
 // Import and export with nothing run in between gives the file back, byte for byte.
 TEST(MusicXmlRoundTrip, ImportThenExportGivesTheSameFile) {
     ASSERT_GE(demoScores().size(), 3u) << "MuseScore did not convert its demos (./kx deps)";
-    for (const std::string& score : allScores()) {
+    // A score whose second part lacks a system break of the first: the first
+    // part's layout is the score's, and the second keeps its own markup.
+    std::string text = fileText(fixture());
+    text.erase(text.rfind("      <print new-system=\"yes\"/>\n"), 32);
+    const std::string disagreeing = scratch("disagreeing.musicxml");
+    writeFile(disagreeing, text);
+    std::vector<std::string> scores = allScores();
+    scores.push_back(disagreeing);
+    for (const std::string& score : scores) {
         SCOPED_TRACE(score);
         const std::string doc = scratch(stem(score) + ".json");
         const std::string back = scratch(stem(score) + ".back.musicxml");
@@ -269,12 +360,14 @@ TEST(MusicXmlRun, NewPieceInEveryPartOfEveryScore) {
                     }
                 }
                 EXPECT_EQ(withoutOwned(text), withoutOwned(original));
-                if (at == inside && part == 0) {
-                    // MuseScore keeps the system break in every part and the measures.
+                if (part == 0) {
+                    // MuseScore keeps the system break and the barline in every part,
+                    // and the measures.
                     pugi::xml_document reread = readBackByMuseScore(after);
                     for (const auto& measures : measuresOf(reread)) {
                         ASSERT_EQ(measures.size(), count);
                         EXPECT_TRUE(measures[at - 1].systemStart());
+                        EXPECT_EQ(measures[at - 2].barStyle(), "light-heavy");
                     }
                 }
             }
@@ -369,14 +462,6 @@ TEST(MusicXmlExport, RefusesADocumentOfAnotherScore) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-// A fixture with one change made to its text.
-std::string fixtureWith(const std::string& from, const std::string& to) {
-    std::string text = fileText(fixture());
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return text.replace(at, from.size(), to);
-}
-
 TEST(MusicXmlImport, RefusesWhatItCannotUse) {
     struct Case {
         const char* name;
@@ -406,6 +491,7 @@ TEST(MusicXmlImport, RefusesWhatItCannotUse) {
         {"no-number",
          fixtureWith("<measure number=\"3\">", "<measure>"),
          "measure 3 has no number"},
+        {"utf-16", std::string("\xFF\xFE<\0s\0", 6), "encoded in UTF-16"},
         {"zip-without-container",
          std::string("PK\x03\x04", 4) + std::string(60, '\0'),
          "not a compressed MusicXML file"},
