@@ -19,7 +19,7 @@
 #endif
 
 #include "plugin/kxnewpiece.h"
-#include "tests/commands/score_records.h"
+#include "tests/support/score_records.h"
 #include "abi/lebytes.h"
 #include "simhost/simhost.h"
 
