@@ -177,12 +177,25 @@ void __FCCollectionData::LoadAll() {
 
 const char* __FCCollectionInciOther::ClassName() { return "__FCCollectionInciOther"; }
 
+namespace {
+
+// A read the host refused is asked once more before a walk takes it for the
+// end of the list: a list cut short by one failed read would be saved back
+// without its later incidences, or counted short and then only partly
+// deleted, leaving stray records under the new list.
+bool LoadIncidence(__FCInciOther* record, uint16_t item, int32_t incidence) {
+    const auto inci = static_cast<int16_t>(incidence);
+    return record->Load(item, inci) || record->Load(item, inci);
+}
+
+} // namespace
+
 void __FCCollectionInciOther::LoadAllForItem(uint16_t item) {
     _FreeElements();
     std::unique_ptr<__FCInciOther> prototype(_Prepared(CreateElement()));
     if (!prototype) return;
     for (int32_t incidence = 0; incidence <= INT16_MAX; ++incidence) {
-        if (!prototype->Load(item, static_cast<int16_t>(incidence))) return;
+        if (!LoadIncidence(prototype.get(), item, incidence)) return;
         _AddCloneOf(prototype.get());
     }
 }
@@ -191,10 +204,10 @@ bool __FCCollectionInciOther::DeleteDataForItem(uint16_t item) {
     std::unique_ptr<__FCInciOther> prototype(_Prepared(CreateElement()));
     if (!prototype) return false;
     int32_t count = 0;
-    while (count <= INT16_MAX && prototype->Load(item, static_cast<int16_t>(count))) ++count;
+    while (count <= INT16_MAX && LoadIncidence(prototype.get(), item, count)) ++count;
     // From the top down, so the incidences still to delete keep their numbers.
     for (int32_t incidence = count - 1; incidence >= 0; --incidence) {
-        if (!prototype->Load(item, static_cast<int16_t>(incidence)) || !prototype->DeleteData())
+        if (!LoadIncidence(prototype.get(), item, incidence) || !prototype->DeleteData())
             return false;
     }
     return true;

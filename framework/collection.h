@@ -133,9 +133,11 @@ public:
     const char* ClassName() override;
     __FCInciOther* CreateElement() override = 0;
     // Deletes every incidence of item from the highest down; false at the
-    // first refusal (the incidences above it are gone already).
+    // first refusal (the incidences above it are gone already). Like
+    // LoadAllForItem it asks a refused read once more before believing it.
     virtual bool DeleteDataForItem(uint16_t item);
-    // Incidences 0, 1, 2, ... of item up to the first missing one.
+    // Incidences 0, 1, 2, ... of item up to the first missing one; the read
+    // that ends the list is asked twice, so one refused read cannot cut it short.
     virtual void LoadAllForItem(uint16_t item);
     // Replaces every incidence of item with the elements, in order; false at
     // the first refusal.

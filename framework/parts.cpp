@@ -23,8 +23,8 @@ FCPart::~FCPart() = default;
 const char* FCPart::ClassName() { return "FCPart"; }
 
 bool FCPart::IsIdentical(__FCBase* other) {
-    FCPart* part = static_cast<FCPart*>(other);
-    return part->_partid == _partid && part->_documentid == _documentid;
+    auto* part = dynamic_cast<FCPart*>(other);
+    return part != nullptr && part->_partid == _partid && part->_documentid == _documentid;
 }
 
 FCString* FCPart::GetName() {
@@ -52,20 +52,64 @@ void FCParts::LoadAll() {
     }
 }
 
+namespace {
+
+// The part a walk must leave current, made current again when the walk ends,
+// by return or by exception. A host that could not say which part was
+// current, or that ignored a restoring switch, would otherwise leave a linked
+// part showing after the command, and the next part's switch would save that
+// one as the part to go back to.
+class CurrentPartKeeper {
+public:
+    ~CurrentPartKeeper() {
+        if (!_touched) return;
+        if (FX_GetCurrentPartID(FRAMEWORK_VERSION) != _expected)
+            FX_SetCurrentPartID(_expected, FRAMEWORK_VERSION);
+    }
+
+    // The part current before a switch: the part to go back to. A host that
+    // answers -1 ("no part") is asked once more; a part it still cannot name
+    // is taken to be the score, the part the user can always work in.
+    int16_t SwitchingFrom() {
+        int16_t current = FX_GetCurrentPartID(FRAMEWORK_VERSION);
+        if (current == kNoPart) current = FX_GetCurrentPartID(FRAMEWORK_VERSION);
+        if (current == kNoPart) current = kScorePart;
+        if (!_touched) _expected = current;
+        _touched = true;
+        return current;
+    }
+    // A part set back for the walk around this one, which made it current.
+    void RestoredForOuterWalk(int16_t part) {
+        _expected = part;
+        _touched = true;
+    }
+
+private:
+    static const int16_t kScorePart = 0;
+    bool _touched = false;
+    int16_t _expected = kScorePart;
+};
+
+} // namespace
+
 int FCParts::ForEachWithScope(FCIteratorHandler* handler) {
+    CurrentPartKeeper keeper;
     int result = 0;
     for (int i = 0; i < GetCount(); ++i) {
-        FCPart* part = static_cast<FCPart*>(GetItemAt(i));
+        auto* part = dynamic_cast<FCPart*>(GetItemAt(i));
         if (part == nullptr) continue;
-        if (part->_documentid == FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION) &&
-            part->_savedpartid == kNoPart) {
-            part->_savedpartid = FX_GetCurrentPartID(FRAMEWORK_VERSION);
+        const bool switchedHere =
+            part->_documentid == FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION) &&
+            part->_savedpartid == kNoPart;
+        if (switchedHere) {
+            part->_savedpartid = keeper.SwitchingFrom();
             FX_SetCurrentPartID(part->_partid, FRAMEWORK_VERSION);
         }
         bool goOn = handler->Iterate(part);
         if (part->_savedpartid != kNoPart &&
             part->_documentid == FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION)) {
             FX_SetCurrentPartID(part->_savedpartid, FRAMEWORK_VERSION);
+            if (!switchedHere) keeper.RestoredForOuterWalk(part->_savedpartid);
             part->_savedpartid = kNoPart;
         }
         if (!goOn) return result;
@@ -78,7 +122,7 @@ FCPart* FCParts::GetCurrent() {
     int16_t current = FX_GetCurrentPartID(FRAMEWORK_VERSION);
     int16_t document = FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION);
     for (int i = 0; i < GetCount(); ++i) {
-        FCPart* part = static_cast<FCPart*>(GetItemAt(i));
+        auto* part = dynamic_cast<FCPart*>(GetItemAt(i));
         if (part != nullptr && part->_partid == current && part->_documentid == document)
             return part;
     }

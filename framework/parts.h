@@ -14,7 +14,7 @@ public:
     ~FCPart() override;
 
     const char* ClassName() override;
-    // Same part ID and document ID; other must be an FCPart.
+    // Same part ID and document ID; false for null and for anything but an FCPart.
     bool IsIdentical(__FCBase* other) override;
 
     int16_t GetID() const { return _partid; }
@@ -45,8 +45,14 @@ public:
     // or at the first ID the walk gives a second time.
     void LoadAll();
     // Runs handler->Iterate once per part with that part current, restoring
-    // the previous current part after each call. Returns how many calls
-    // returned true before one returned false.
+    // the previous current part after each call. A host that answers -1 for
+    // the current part is asked again; a part it still cannot name is
+    // restored as the score. When the walk ends, by return or exception, the
+    // part current before it is current again (or, in a walk nested in
+    // another, the part restored for the outer walk), even if the host
+    // ignored a switch back: one more FX_GetCurrentPartID checks, and the
+    // switch is made again when needed. Elements other than FCPart are
+    // skipped. Returns how many calls returned true before one returned false.
     int ForEachWithScope(FCIteratorHandler* handler);
     // The listed part the host has current, or null; the list keeps it.
     FCPart* GetCurrent();

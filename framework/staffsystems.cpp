@@ -86,14 +86,16 @@ int32_t FCStaffSystem::CalcHeight(bool scaled) {
         return Wrap32(static_cast<int64_t>(top) + span + bottom);
     }
     double v = static_cast<double>(Wrap32(span + bottom));
+    // The top word is added before the range is checked: added after, it
+    // would wrap a height held at the end of the range round to the other end.
     double height =
-        std::trunc(v * le::i16(_record, kScaleB) * le::i16(_record, kScaleA) / kScaleDivisor);
+        std::trunc(v * le::i16(_record, kScaleB) * le::i16(_record, kScaleA) / kScaleDivisor) + top;
     // Out-of-range heights saturate instead of overflowing the conversion.
     const double lowest = std::numeric_limits<int32_t>::min();
     const double highest = std::numeric_limits<int32_t>::max();
     if (height < lowest) height = lowest;
     if (height > highest) height = highest;
-    return Wrap32(static_cast<int64_t>(height) + top);
+    return static_cast<int32_t>(height);
 }
 
 bool FCStaffSystem::CalcRegion(FCMusicRegion* region) {

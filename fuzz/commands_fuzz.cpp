@@ -1,5 +1,5 @@
 // Any document, however damaged, any host version, selection and item index,
-// and a host that may fail a record call: the plug-in answers 0 or 1, leaves
+// and a host that may fail any call the commands make: the plug-in answers 0 or 1, leaves
 // current the part that was current, writes only the records of its own
 // command, adds no more of them than its cuts can make, and changes nothing
 // when it answers 0.
@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t entry[kItemSecondWordAt + 2];
     const int32_t listed = FinaleExtensionEnumerate(0, static_cast<int16_t>(call.index), entry);
     require(listed == 0 || listed == 1, "the menu entry is there or not");
+    require(FinaleExtensionGetMenuStatus(0) == 1, "every item is always available");
     EREGION region = call.region.value_or(EREGION{});
     const int32_t result = FinaleExtensionInvoke(0, call.index, call.region ? &region : nullptr, 0);
     FinaleExtensionTerminate(0);

@@ -22,14 +22,19 @@ constexpr size_t kMeasureAux = 0x08, kMeasureMe = 0x0A, kMeasureNew = 0x10;
 // The -1 answer of the host's part functions means "no part"; no document holds one.
 constexpr int16_t kNoPart = -1;
 
-// Record functions a host may fail without the plug-in losing its place in
-// the parts: a failed part switch would have it work on one part twice.
+// Host functions the commands call, any of which a host may fail: the
+// record functions, the layout, and the part and document questions and
+// switches of the part walks.
 const char* const kFailingFunctions[] = {"FX_LoadEData",
                                          "FX_SaveEData",
                                          "FX_CreateEData",
                                          "FX_DeleteEData",
                                          "FX_NextEData",
-                                         "FX_UpdateLayout"};
+                                         "FX_UpdateLayout",
+                                         "FX_GetCurrentPartID",
+                                         "FX_SetCurrentPartID",
+                                         "FX_GetNextPartID",
+                                         "FX_GetCurrentEnigmaDocument"};
 const uint32_t kTouchedTags[] = {kSystemTag,
                                  kSystemStaffTag,
                                  kFreezeTag,
@@ -140,7 +145,7 @@ void misbehave(FuzzInput& in) {
     const uint8_t failing = bits & 0x07;
     if (failing != 0) {
         constexpr size_t kChoices = sizeof kFailingFunctions / sizeof kFailingFunctions[0];
-        sim::failCall(kFailingFunctions[(failing - 1) % kChoices], in.u8() + 1);
+        sim::failCall(kFailingFunctions[in.u8() % kChoices], in.u8() + 1);
     }
     if (bits & 0x08) {
         const uint32_t tag = tagFrom(in.u8());

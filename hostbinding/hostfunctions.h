@@ -10,7 +10,8 @@
 // What the binding adds to the host's functions:
 // - Record calls fit the version to the record size the caller passes, and
 //   preference tags are served from the host's raw preference records; the
-//   caller's version variable is never changed (recordaccess.cpp).
+//   caller's version variable is never changed; a load without a block or
+//   a size pointer fails with 0 and calls no host (recordaccess.cpp).
 // - A frame handed back to the host is put in order first (tgfcleaning.h).
 // - Edit brackets are counted (editbrackets.cpp), dialog controls fall back
 //   to Windows (dialogitems.cpp), chord analysis never sees an old version.

@@ -62,7 +62,6 @@ using HostLoad = hostbinding::HostExport<&FX_LoadEData>::Function;
                                       void* block,
                                       void* data,
                                       uint32_t* size,
-                                      uint32_t* sizeIn,
                                       uint32_t capacity,
                                       uint32_t version) {
     if (data != nullptr && (tag == kO4IXTag || tag == kO9fITag)) {
@@ -74,10 +73,10 @@ using HostLoad = hostbinding::HostExport<&FX_LoadEData>::Function;
         if (host(tag, block, data, size, version) == 0) return anyNonzero(data, prefix) ? 1 : 0;
     } else if (tag == kSOSDTag) {
         if (host(tag, block, data, size, version) == 0) {
-            return loadFromStandIn(block, data, sizeIn, capacity);
+            return loadFromStandIn(block, data, size, capacity);
         }
     }
-    if (std::optional<int16_t> served = LoadMappedPrefs(tag, block, data, sizeIn)) return *served;
+    if (std::optional<int16_t> served = LoadMappedPrefs(tag, block, data, size)) return *served;
     return host(tag, block, data, size, version);
 }
 
@@ -85,13 +84,14 @@ using HostLoad = hostbinding::HostExport<&FX_LoadEData>::Function;
 
 int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
     auto host = KX_HOST(FX_LoadEData);
-    uint32_t noSize = 0;
-    uint32_t* sizeIn = size != nullptr ? size : &noSize;
-    const uint32_t capacity = *sizeIn;
+    // The host writes the record's number back into the block and its size
+    // into *size: without either there is nowhere for it to write.
+    if (block == nullptr || size == nullptr) return 0;
+    const uint32_t capacity = *size;
     const uint32_t version = FittedEnigmaVersion(tag, capacity, ver);
     if (host == nullptr) return 0;
     if (tag == kO4IXTag || tag == kO9fITag || tag == kSOSDTag || isPrefTag(tag)) {
-        return loadSpecial(host, tag, block, data, size, sizeIn, capacity, version);
+        return loadSpecial(host, tag, block, data, size, capacity, version);
     }
     return host(tag, block, data, size, version);
 }

@@ -1,6 +1,10 @@
 #include "plugin/kxnewpiece.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "framework/measure.h"
 #include "framework/measurenumberregions.h"
@@ -79,27 +83,120 @@ bool HasRoomToRenumber(FCStaffSystems& systems) {
     return last && last->GetItemNo() <= kLastRenumberableSystem;
 }
 
+// The writes of one split, each remembered with what it replaced, so that
+// when the host refuses one the part's layout is put back as it was read: a
+// half-done split leaves systems overlapping, measures in no system, or staff
+// lists under the wrong system. Putting back writes only what was read, which
+// a host that has just refused one write normally takes again.
+class SplitWrites {
+public:
+    // Remembers the walk's systems from index first on, as they were read.
+    // Everything a split allocates for itself is allocated here, before the
+    // first write, so running out of memory midway is rare; it is undone too.
+    SplitWrites(FCStaffSystems& systems, int first) {
+        for (int i = first; i < systems.GetCount(); ++i) {
+            FCStaffSystem* system = SystemAt(systems, i);
+            if (system) _systems[system->GetItemNo()].reset(system->CreateClone());
+        }
+        const size_t later = static_cast<size_t>(systems.GetCount() - first);
+        _done.reserve(4 + 3 * later);
+    }
+
+    bool SaveSystem(FCStaffSystem* system, uint16_t number) {
+        _done.push_back({Kind::System, number});
+        return system->SaveAs(number);
+    }
+
+    // original: the freeze record as read at number, or null where none was.
+    bool SaveFreeze(FCFreezeSystem* freeze, uint16_t number, FCFreezeSystem* original) {
+        if (original) _freezes[number].reset(original->CreateClone());
+        _done.push_back({Kind::Freeze, number});
+        return freeze->SaveAs(number);
+    }
+
+    // Reads the staff list stored under number, before any write: it is
+    // kept to be moved and to be put back.
+    void ReadList(uint16_t number) {
+        std::unique_ptr<FCSystemStaves>& list = _lists[number];
+        if (list) return;
+        list = std::make_unique<FCSystemStaves>();
+        list->LoadAllForItem(number);
+    }
+
+    // Writes the list read under number one number up; both lists were read.
+    bool MoveListUp(uint16_t number) {
+        const auto target = static_cast<uint16_t>(number + 1);
+        _done.push_back({Kind::List, target});
+        return _lists.at(number)->SaveAllForItem(target);
+    }
+
+    // Puts back everything written, latest first.
+    void Undo() {
+        for (auto step = _done.rbegin(); step != _done.rend(); ++step) {
+            switch (step->kind) {
+            case Kind::System: PutBack<FCStaffSystem>(_systems, step->number); break;
+            case Kind::Freeze: PutBack<FCFreezeSystem>(_freezes, step->number); break;
+            case Kind::List: _lists.at(step->number)->SaveAllForItem(step->number); break;
+            }
+        }
+        _done.clear();
+    }
+
+private:
+    enum class Kind { System, Freeze, List };
+    struct Step {
+        Kind kind;
+        uint16_t number;
+    };
+    using Originals = std::map<uint16_t, std::unique_ptr<__FCBaseData>>;
+
+    // The record as read back under its number, or gone where there was none.
+    template <typename Record>
+    static void PutBack(Originals& originals, uint16_t number) {
+        const auto original = originals.find(number);
+        if (original != originals.end()) {
+            static_cast<Record*>(original->second.get())->SaveAs(number);
+            return;
+        }
+        Record gone;
+        gone.SetBlockWord(0, number);
+        gone.DeleteData();
+    }
+
+    Originals _systems;
+    Originals _freezes;
+    std::map<uint16_t, std::unique_ptr<FCSystemStaves>> _lists;
+    std::vector<Step> _done;
+};
+
 // Cuts system at start: the first half keeps its number, the second half is
 // written over the next number, and the freeze records follow the new ranges.
-void SplitSystem(FCStaffSystem* system, int16_t start) {
+// False at the first write the host refused.
+bool SplitSystem(SplitWrites& writes, FCStaffSystem* system, int16_t start) {
+    const uint16_t number = system->GetItemNo();
     const int16_t first = system->GetFirstMeasure();
     const int16_t end = system->GetEndMeasure();
     system->SetEndMeasure(start);
-    system->Save();
+    if (!writes.SaveSystem(system, number)) return false;
 
     FCFreezeSystem firstHalfFreeze;
     if (firstHalfFreeze.Load(static_cast<uint16_t>(first))) {
+        std::unique_ptr<__FCBaseData> asRead(firstHalfFreeze.CreateClone());
         firstHalfFreeze.SetEndMeasure(start);
-        firstHalfFreeze.Save();
+        if (!writes.SaveFreeze(&firstHalfFreeze,
+                               static_cast<uint16_t>(first),
+                               static_cast<FCFreezeSystem*>(asRead.get())))
+            return false;
     }
 
     system->SetFirstMeasure(start);
     system->SetEndMeasure(end);
-    system->SaveAs(static_cast<uint16_t>(system->GetItemNo() + 1));
+    if (!writes.SaveSystem(system, static_cast<uint16_t>(number + 1))) return false;
 
     FCFreezeSystem secondHalfFreeze;
     secondHalfFreeze.SetEndMeasure(end);
-    secondHalfFreeze.SaveAs(static_cast<uint16_t>(start));
+    // Start lies inside a system, where no freeze record belongs.
+    return writes.SaveFreeze(&secondHalfFreeze, static_cast<uint16_t>(start), nullptr);
 }
 
 // After a split the systems from target on have moved up one number; the
@@ -109,22 +206,66 @@ void SplitSystem(FCStaffSystem* system, int16_t start) {
 // system would show: on hosts where a system may use the document-wide list,
 // asking the system would write that list over the own list of the system
 // above it.
+// The numbers are those the systems had and those the split and the
+// renumbering write (where numbers have gaps, a system's old record stays
+// beside its new one), all known from the walk that found the systems: a
+// second walk that a failed read cut short would leave the lists above the
+// cut behind their systems.
 // A list above the last renumberable system stays where it is: one number
 // up it would be created under 0xFFFF, which asks the host to choose the
 // number, so it would turn up as the list of some other system.
-void MoveStaffListsUp(uint16_t target) {
-    FCStaffSystems systems;
-    systems.LoadAll();
-    for (int i = systems.GetCount() - 1; i >= 0; --i) {
+std::vector<uint16_t> ListsToMove(FCStaffSystems& systems, int targetIndex) {
+    const uint16_t target = SystemAt(systems, targetIndex)->GetItemNo();
+    std::vector<uint16_t> numbers = {target, static_cast<uint16_t>(target + 1)};
+    for (int i = targetIndex + 1; i < systems.GetCount(); ++i) {
         FCStaffSystem* system = SystemAt(systems, i);
         if (!system) continue;
-        const uint16_t number = system->GetItemNo();
-        FCSystemStaves staves;
-        staves.LoadAllForItem(number);
-        if (number < target) break;
-        if (number > kLastRenumberableSystem) continue;
-        staves.SaveAllForItem(static_cast<uint16_t>(number + 1));
+        numbers.push_back(system->GetItemNo());
+        numbers.push_back(static_cast<uint16_t>(system->GetItemNo() + 1));
     }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::reverse(numbers.begin(), numbers.end());
+    numbers.erase(std::remove_if(numbers.begin(),
+                                 numbers.end(),
+                                 [](uint16_t number) { return number > kLastRenumberableSystem; }),
+                  numbers.end());
+    return numbers;
+}
+
+// Cuts the target system at start, moves every later system and the staff
+// lists up one number. Every list it moves is read before the first write;
+// false at the first write the host refused.
+bool SplitAndRenumber(SplitWrites& writes,
+                      FCStaffSystems& systems,
+                      int targetIndex,
+                      int16_t start) {
+    const std::vector<uint16_t> lists = ListsToMove(systems, targetIndex);
+    for (uint16_t number : lists) {
+        writes.ReadList(number);
+        writes.ReadList(static_cast<uint16_t>(number + 1));
+    }
+    if (!SplitSystem(writes, SystemAt(systems, targetIndex), start)) return false;
+    for (int i = targetIndex + 1; i < systems.GetCount(); ++i) {
+        FCStaffSystem* system = SystemAt(systems, i);
+        if (system && !writes.SaveSystem(system, static_cast<uint16_t>(system->GetItemNo() + 1)))
+            return false;
+    }
+    for (uint16_t number : lists) {
+        if (!writes.MoveListUp(number)) return false;
+    }
+    return true;
+}
+
+// A walk that a failed read ended early has not seen the systems after the
+// last one it read; renumbering would then write that one over the next, a
+// record it never read.
+bool WalkReachedTheLastSystem(FCStaffSystems& systems) {
+    FCStaffSystem* last = SystemAt(systems, systems.GetCount() - 1);
+    if (!last) return false;
+    FCStaffSystem next;
+    next.SetBlockWord(0, last->GetItemNo());
+    return !next.LoadNext();
 }
 
 // The first system of the document sets the indent of every first system of a piece.
@@ -169,30 +310,31 @@ bool FCPartSystemSplitter::Iterate(__FCBase*) {
     // (a gap before the start, systems out of order) it begins after it; then
     // nothing is split or renumbered, which would only duplicate systems.
     const bool roomToRenumber = HasRoomToRenumber(systems);
-    uint16_t target = 0;
-    bool targetBeginsPiece = false;
-    bool split = false;
-    for (int i = 0; i < count; ++i) {
+    int targetIndex = -1;
+    for (int i = 0; i < count && targetIndex < 0; ++i) {
         FCStaffSystem* system = SystemAt(systems, i);
-        if (!system) continue;
-        if (target == 0) {
-            if (system->GetEndMeasure() <= start) continue;
-            target = system->GetItemNo();
-            targetBeginsPiece = system->GetFirstMeasure() == start;
-            if (needSplit && system->GetFirstMeasure() < start && roomToRenumber) {
-                SplitSystem(system, start);
-                split = true;
-            }
-        } else if (split) {
-            system->SaveAs(static_cast<uint16_t>(system->GetItemNo() + 1));
-        }
+        if (system && system->GetEndMeasure() > start) targetIndex = i;
     }
-    if (target == 0) return true;
+    if (targetIndex < 0) return true;
+    FCStaffSystem* targetSystem = SystemAt(systems, targetIndex);
+    const uint16_t target = targetSystem->GetItemNo();
 
-    if (split) {
-        MoveStaffListsUp(target);
-        CopyFirstIndent(static_cast<uint16_t>(target + 1));
-    } else if (targetBeginsPiece) {
+    if (needSplit && targetSystem->GetFirstMeasure() < start && roomToRenumber &&
+        WalkReachedTheLastSystem(systems)) {
+        SplitWrites writes(systems, targetIndex);
+        bool split;
+        try {
+            split = SplitAndRenumber(writes, systems, targetIndex, start);
+        } catch (...) {
+            writes.Undo();
+            throw;
+        }
+        if (split) {
+            CopyFirstIndent(static_cast<uint16_t>(target + 1));
+        } else {
+            writes.Undo();
+        }
+    } else if (targetSystem->GetFirstMeasure() == start) {
         CopyFirstIndent(target);
     }
     systems.UpdateFullLayout();
@@ -344,13 +486,9 @@ int32_t FXCALL FinaleExtensionEnumerate(fxword, int16_t index, void* itemRecord)
     return 1;
 }
 
-// Runs menu item index (low 16 bits, signed) on the host's selection; 1 when
-// the command ran and succeeded, 0 otherwise.
-int32_t FXCALL FinaleExtensionInvoke(fxword, int32_t index, void* region, fxword) {
-    // A host that hands over no region record has made no selection to work on.
-    if (region == nullptr) {
-        return 0;
-    }
+namespace {
+
+int32_t RunItem(int32_t index, void* region) {
     FCMusicRegion selection(static_cast<EREGION*>(region));
     const int16_t item = static_cast<int16_t>(static_cast<uint32_t>(index) & 0xFFFF);
     if (item < 0 || item >= kMenuSize) {
@@ -363,6 +501,26 @@ int32_t FXCALL FinaleExtensionInvoke(fxword, int32_t index, void* region, fxword
         layout.UpdateFullLayout();
     }
     return done ? 1 : 0;
+}
+
+} // namespace
+
+// Runs menu item index (low 16 bits, signed) on the host's selection; 1 when
+// the command ran and succeeded, 0 otherwise.
+int32_t FXCALL FinaleExtensionInvoke(fxword, int32_t index, void* region, fxword) {
+    // A host that hands over no region record has made no selection to work on.
+    if (region == nullptr) {
+        return 0;
+    }
+    // The framework allocates with throwing new. An exception unwinding into
+    // the host would end its process and the user's unsaved score with it, so
+    // a command that runs out of memory fails with 0 instead; the part walks
+    // have put the current part back on the way out.
+    try {
+        return RunItem(index, region);
+    } catch (...) {
+        return 0;
+    }
 }
 
 void FXCALL FinaleExtensionTerminate(fxword) {}

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "simhost/documentfile.h"
+#include "simhost/filereplace.h"
 #include "simhost/simhost.h"
 
 namespace sim {
@@ -64,6 +65,11 @@ public:
 };
 
 FileResult load(const std::string& text, const std::string& name, const std::string& path) {
+    // The parser takes a NUL byte for the end of the text, so whatever
+    // follows one would pass unread.
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        return failure(name, lineAndColumn(text, nul), "a NUL byte, which no document holds");
     Json json;
     try {
         json = Json::parse(text);
@@ -135,6 +141,11 @@ FileResult readDocumentText(const std::string& text, const std::string& name) {
 }
 
 FileResult openDocument(const std::string& path) {
+    // A folder opens as a stream that reads nothing, which would come back
+    // as a syntax error at its first byte.
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::u8path(path), error))
+        return failure(path, "", "is a folder, not a document file");
     std::ifstream in(path, std::ios::binary);
     if (!in) return failure(path, "", std::string("cannot open: ") + std::strerror(errno));
     std::ostringstream text;
@@ -143,27 +154,6 @@ FileResult openDocument(const std::string& path) {
     return load(text.str(), path, path);
 }
 
-FileResult saveDocument(const std::string& path) {
-    const std::string text = documentText();
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) return failure(path, "", std::string("cannot write: ") + std::strerror(errno));
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(partial.c_str());
-            return failure(path, "", "cannot write all of it");
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::remove(partial.c_str());
-        return failure(path, "", "cannot replace: " + error.message());
-    }
-    return FileResult{};
-}
+FileResult saveDocument(const std::string& path) { return replaceFile(path, documentText()); }
 
 } // namespace sim

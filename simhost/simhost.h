@@ -202,7 +202,9 @@ struct FileResult {
 // lengths with the file's; the current part becomes 0 and the document path the
 // file's. On failure the document is left as it was.
 SIM_API FileResult openDocument(const std::string& path);
-// Writes the current document. The file is replaced only by a complete new one.
+// Writes the current document. The file is replaced only by a complete new
+// one; a link is followed, anything but a regular file and a read-only file
+// are refused, the file's permissions stay (filereplace.h).
 SIM_API FileResult saveDocument(const std::string& path);
 // The host version the current document records ("hostVersion" in its file),
 // if it records one; a run that is not told a version uses it.

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "tests/binary/loadedplugin.h"
 #include "tests/binary/pluginnames.h"
 #include "abi/entrypoints.h"
@@ -171,5 +175,40 @@ TEST_F(PluginAbi, MenuIsAlwaysAvailableAndTerminateChangesNothing) {
     std::vector<uint8_t> record(kItemRecordSize, kUntouched);
     EXPECT_EQ(enumerate(0, 1, record.data()), 1);
 }
+
+#ifdef _WIN32
+
+// An exception code of this test's own, raised to see who handles it.
+constexpr DWORD kProbeException = 0xE0C0FFEE;
+int probesSeen = 0;
+
+LONG WINAPI countProbe(EXCEPTION_POINTERS* info) {
+    if (info->ExceptionRecord->ExceptionCode != kProbeException) return EXCEPTION_CONTINUE_SEARCH;
+    ++probesSeen;
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+// The thread runtime inside the module adds a vectored exception handler to
+// the host's process while the module is loaded; it acts only on the
+// debugger's thread-naming exception and passes every other exception on,
+// and it goes when the module goes. So the host's own handlers see the
+// host's exceptions while the plug-in is loaded and after it is unloaded,
+// and no exception ever runs code of an unloaded plug-in.
+TEST(PluginInTheHost, LeavesTheHostsExceptionHandlingAsItFoundIt) {
+    void* hostHandler = AddVectoredExceptionHandler(0, countProbe);
+    ASSERT_NE(hostHandler, nullptr);
+    {
+        LoadedPlugin plugin(KX_PLUGIN_PATH);
+        ASSERT_TRUE(plugin.loaded()) << plugin.error();
+        RaiseException(kProbeException, 0, 0, nullptr);
+        EXPECT_EQ(probesSeen, 1) << "the plug-in's handler kept the host's exception";
+    }
+    EXPECT_EQ(GetModuleHandleA("KXRarAveda.fxt"), nullptr) << "the plug-in is still loaded";
+    RaiseException(kProbeException, 0, 0, nullptr);
+    EXPECT_EQ(probesSeen, 2);
+    RemoveVectoredExceptionHandler(hostHandler);
+}
+
+#endif
 
 } // namespace

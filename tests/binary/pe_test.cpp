@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -14,6 +15,12 @@ namespace {
 class WindowsPlugin : public ::testing::Test {
 protected:
     void SetUp() override {
+#if !defined(_WIN32)
+        // Natively the module is the Windows build's, which a native-only
+        // build does not have; the Windows suites check their own.
+        if (!std::filesystem::exists(KX_PLUGIN_FXT))
+            GTEST_SKIP() << "no Windows build: " << KX_PLUGIN_FXT << " does not exist";
+#endif
         const std::vector<uint8_t> bytes = ReadFileBytes(KX_PLUGIN_FXT);
         ASSERT_FALSE(bytes.empty())
             << "cannot read " << KX_PLUGIN_FXT << " (build the win32 preset)";
@@ -31,6 +38,46 @@ TEST_F(WindowsPlugin, IsA32BitDllThatCanMoveAndNeverExecutesData) {
     EXPECT_NE(image.dllCharacteristics & 0x0040, 0) << "no DYNAMIC_BASE";
     EXPECT_NE(image.dllCharacteristics & 0x0100, 0) << "no NX_COMPAT";
     EXPECT_GT(image.relocationsSize, 0u) << "DYNAMIC_BASE without relocations cannot be moved";
+}
+
+// No code of the module registers a structured exception handler, and the
+// image says so: the host's exception dispatch never runs a handler of ours.
+TEST_F(WindowsPlugin, DeclaresThatItHasNoStructuredExceptionHandlers) {
+    EXPECT_NE(image.dllCharacteristics & 0x0400, 0) << "no NO_SEH";
+}
+
+bool isDebugSection(const PeSection& section) { return section.name.rfind(".debug", 0) == 0; }
+
+// The module ships without its debug information and names the file beside
+// it that holds it; that file has the symbols, among them the stack
+// protector's, which every function with a buffer on its stack calls.
+TEST_F(WindowsPlugin, IsStrippedAndItsDebugInformationLiesBesideIt) {
+    EXPECT_TRUE(std::none_of(image.sections.begin(), image.sections.end(), isDebugSection));
+    EXPECT_TRUE(image.symbols.empty()) << "the module keeps its symbol table";
+    const std::vector<uint8_t> bytes = ReadFileBytes(KX_PLUGIN_FXT);
+    const auto link = std::find_if(image.sections.begin(),
+                                   image.sections.end(),
+                                   [](const PeSection& s) { return s.name == ".gnu_debuglink"; });
+    ASSERT_NE(link, image.sections.end()) << "the module does not name its debug file";
+    const std::string named(reinterpret_cast<const char*>(bytes.data() + link->rawOffset));
+    EXPECT_EQ(named, "KXRarAveda.fxt.debug");
+
+    const std::string debugPath = std::string(KX_PLUGIN_FXT) + ".debug";
+    const std::vector<uint8_t> debugBytes = ReadFileBytes(debugPath);
+    ASSERT_FALSE(debugBytes.empty()) << "cannot read " << debugPath;
+    // The debug file keeps the headers but no section contents, so its
+    // export and import tables point at nothing; its sections and symbols
+    // are read all the same.
+    PeImage debug;
+    std::string error;
+    ReadPeImage(debugBytes, debug, error);
+    ASSERT_FALSE(debug.sections.empty()) << debugPath << ": " << error;
+    EXPECT_TRUE(std::any_of(debug.sections.begin(), debug.sections.end(), [](const PeSection& s) {
+        return s.name == ".debug_info";
+    }));
+    EXPECT_TRUE(std::any_of(debug.symbols.begin(), debug.symbols.end(), [](const std::string& s) {
+        return s == "___stack_chk_fail";
+    })) << "no function of the module checks its stack";
 }
 
 TEST_F(WindowsPlugin, ExportsExactlyTheSixEntryPointsAtOrdinalsOneToSix) {

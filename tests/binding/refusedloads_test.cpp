@@ -80,3 +80,27 @@ TEST_F(RefusedLoads, AcceptedClearedRecordIsLoadedAgain) {
 }
 
 } // namespace
+
+namespace {
+
+// The host writes the record's number into the block and the delivered size
+// through the size pointer; without either it would write through null.
+TEST_F(RefusedLoads, NoBlockOrNoSizeFailsWithoutAskingTheHost) {
+    script = {-1, 0, 1};
+    std::vector<uint8_t> block(8, 0);
+    std::vector<uint8_t> data(64, 0);
+    uint32_t size = 64;
+    for (uint32_t tag : {0x534F4D53u, 0x4F044958u, 0x534F5344u, 0x70664D4Du}) {
+        EXPECT_EQ(FX_LoadEData(tag, nullptr, data.data(), &size, FRAMEWORK_VERSION), 0) << tag;
+        EXPECT_EQ(FX_LoadEData(tag, block.data(), data.data(), nullptr, FRAMEWORK_VERSION), 0)
+            << tag;
+        EXPECT_EQ(FX_LoadEData(tag, nullptr, nullptr, nullptr, FRAMEWORK_VERSION), 0) << tag;
+    }
+    EXPECT_EQ(hostLoads, 0);
+    EXPECT_EQ(size, 64u);
+    // With both, the same call reaches the host.
+    EXPECT_EQ(FX_LoadEData(0x534F4D53, block.data(), data.data(), &size, FRAMEWORK_VERSION), 1);
+    EXPECT_EQ(hostLoads, 1);
+}
+
+} // namespace

@@ -94,6 +94,24 @@ const std::vector<std::string> kStartAtSix = {
     "p0 FX_NextEData SOSS 3.0.0 null 0",
     "p0 FX_LoadEData SOSS 4.0.0 buffer 28",
     "p0 FX_NextEData SOSS 4.0.0 null 0",
+    // Nothing after system 4: the walk saw every system, so renumbering
+    // overwrites only records it read.
+    "p0 FX_NextEData SOSS 4.0.0 null 0",
+    // Before any write, the staff lists that move, from the top down, each
+    // with the list it will replace: 5 and 6 (neither holds one), 4, 3. A
+    // read that ends a list is asked twice.
+    "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
+    "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
+    "p0 FX_LoadEData SOIu 6.0.0 buffer 24",
+    "p0 FX_LoadEData SOIu 6.0.0 buffer 24",
+    "p0 FX_LoadEData SOIu 4.0.0 buffer 24",
+    "p0 FX_LoadEData SOIu 4.1.0 buffer 24",
+    "p0 FX_LoadEData SOIu 4.2.0 buffer 24",
+    "p0 FX_LoadEData SOIu 4.2.0 buffer 24",
+    "p0 FX_LoadEData SOIu 3.0.0 buffer 24",
+    "p0 FX_LoadEData SOIu 3.1.0 buffer 24",
+    "p0 FX_LoadEData SOIu 3.2.0 buffer 24",
+    "p0 FX_LoadEData SOIu 3.2.0 buffer 24",
     // System 3 [5,7) is cut at 6: first half, its freeze record, second half
     // over number 4, the second half's freeze record; then old system 4 moves to 5.
     "p0 FX_SaveEData SOSS 3.0.0 buffer 28",
@@ -102,33 +120,18 @@ const std::vector<std::string> kStartAtSix = {
     "p0 FX_SaveEData SOSS 4.0.0 buffer 28",
     "p0 FX_SaveEData otFM 6.0.0 buffer 12",
     "p0 FX_SaveEData SOSS 5.0.0 buffer 28",
-    // The systems again, now five.
-    "p0 FX_LoadEData SOSS 1.0.0 buffer 28",
-    "p0 FX_NextEData SOSS 1.0.0 null 0",
-    "p0 FX_LoadEData SOSS 2.0.0 buffer 28",
-    "p0 FX_NextEData SOSS 2.0.0 null 0",
-    "p0 FX_LoadEData SOSS 3.0.0 buffer 28",
-    "p0 FX_NextEData SOSS 3.0.0 null 0",
-    "p0 FX_LoadEData SOSS 4.0.0 buffer 28",
-    "p0 FX_NextEData SOSS 4.0.0 null 0",
-    "p0 FX_LoadEData SOSS 5.0.0 buffer 28",
-    "p0 FX_NextEData SOSS 5.0.0 null 0",
-    // Staff lists from the top down: 5 holds none, so 6 is emptied (it has
-    // nothing to delete); 4's list replaces 5's; 3's replaces 4's, whose two
-    // staves go highest first; 2's is read and ends the walk, 1's is not read.
-    "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
+    // The lists move up from the top down: 5's empty list empties 6, which
+    // has nothing to delete; 4's list replaces 5's; 3's replaces 4's, whose
+    // two staves go highest first.
     "p0 FX_LoadEData SOIu 6.0.0 buffer 24",
+    "p0 FX_LoadEData SOIu 6.0.0 buffer 24",
+    "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
+    "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
+    "p0 FX_CreateEData SOIu 5.65535.0 buffer 24",
+    "p0 FX_CreateEData SOIu 5.65535.0 buffer 24",
     "p0 FX_LoadEData SOIu 4.0.0 buffer 24",
     "p0 FX_LoadEData SOIu 4.1.0 buffer 24",
     "p0 FX_LoadEData SOIu 4.2.0 buffer 24",
-    "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
-    "p0 FX_CreateEData SOIu 5.65535.0 buffer 24",
-    "p0 FX_CreateEData SOIu 5.65535.0 buffer 24",
-    "p0 FX_LoadEData SOIu 3.0.0 buffer 24",
-    "p0 FX_LoadEData SOIu 3.1.0 buffer 24",
-    "p0 FX_LoadEData SOIu 3.2.0 buffer 24",
-    "p0 FX_LoadEData SOIu 4.0.0 buffer 24",
-    "p0 FX_LoadEData SOIu 4.1.0 buffer 24",
     "p0 FX_LoadEData SOIu 4.2.0 buffer 24",
     "p0 FX_LoadEData SOIu 4.1.0 buffer 24",
     "p0 FX_DeleteEData SOIu 4.1.0",
@@ -136,9 +139,6 @@ const std::vector<std::string> kStartAtSix = {
     "p0 FX_DeleteEData SOIu 4.0.0",
     "p0 FX_CreateEData SOIu 4.65535.0 buffer 24",
     "p0 FX_CreateEData SOIu 4.65535.0 buffer 24",
-    "p0 FX_LoadEData SOIu 2.0.0 buffer 24",
-    "p0 FX_LoadEData SOIu 2.1.0 buffer 24",
-    "p0 FX_LoadEData SOIu 2.2.0 buffer 24",
     // The second half begins the piece and takes system 1's indent.
     "p0 FX_LoadEData SOSS 4.0.0 buffer 28",
     "p0 FX_LoadEData SOSS 1.0.0 buffer 28",
@@ -162,6 +162,8 @@ const std::vector<std::string> kStartAtSix = {
     "p1 FX_UpdateLayout 1 0",
     "p1 FX_GetCurrentEnigmaDocument",
     "p1 FX_SetCurrentPartID 1",
+    // The walk ends in the part it last restored.
+    "p1 FX_GetCurrentPartID",
 
     // ---- rest preferences: the run of two raw records, then the flag ------
     "p1 FX_LoadEData ot25 65534.0.0 buffer 12",
@@ -189,6 +191,7 @@ const std::vector<std::string> kStartAtSix = {
     "p1 FX_NextEData 0x4F025849 0.0.0 null 0",
     "p1 FX_GetCurrentEnigmaDocument",
     "p1 FX_SetCurrentPartID 1",
+    "p1 FX_GetCurrentPartID",
 
     // ---- the two measures, in the part the user works in ------------------
     "p1 FX_LoadEData SOMS 6.0.0 buffer 26",

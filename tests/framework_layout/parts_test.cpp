@@ -1,5 +1,7 @@
+#include <new>
 #include <vector>
 
+#include "framework/fcstring.h"
 #include "framework/parts.h"
 #include "tests/framework_layout/layoutfixture.h"
 
@@ -221,6 +223,84 @@ TEST_F(PartsTest, IdentityIsPartAndDocument) {
     ASSERT_TRUE(sim::setCurrentDocument(other));
     FCPart elsewhere(3);
     EXPECT_FALSE(a.IsIdentical(&elsewhere));
+    // Anything but a part is another thing, null included.
+    FCString notAPart;
+    EXPECT_FALSE(a.IsIdentical(&notAPart));
+    EXPECT_FALSE(a.IsIdentical(nullptr));
+}
+
+// The list takes any framework object; a walk visits only its parts.
+TEST_F(PartsTest, WalksSkipWhatIsNotAPart) {
+    FCParts parts;
+    parts.Add(new FCString);
+    parts.Add(new FCPart(3));
+    parts.Add(new FCPart(7));
+    CurrentPartRecorder handler;
+    EXPECT_EQ(parts.ForEachWithScope(&handler), 2);
+    EXPECT_EQ(handler.seen, (std::vector<int16_t>{3, 7}));
+    EXPECT_EQ(parts.GetCurrent(), parts.GetItemAt(1));
+    EXPECT_EQ(sim::currentPart(), 3);
+}
+
+// One refused host call about the current part, at each place a walk makes
+// one: the walk still visits every part, and the part the user worked in is
+// current afterwards.
+struct PartCallFault {
+    const char* name;
+    const char* fn;
+    int32_t nth;
+};
+
+const PartCallFault kPartCallFaults[] = {
+    {"firstAskForTheCurrentPart", "FX_GetCurrentPartID", 1},
+    {"laterAskForTheCurrentPart", "FX_GetCurrentPartID", 2},
+    {"lastAskForTheCurrentPart", "FX_GetCurrentPartID", 3},
+    {"switchBackFromTheScore", "FX_SetCurrentPartID", 2},
+    {"switchBackFromTheLastPart", "FX_SetCurrentPartID", 6},
+    {"documentAskBeforeASwitchBack", "FX_GetCurrentEnigmaDocument", 2},
+};
+
+class PartsRefusedCall : public PartsTest, public ::testing::WithParamInterface<PartCallFault> {};
+
+TEST_P(PartsRefusedCall, TheUsersPartIsCurrentAfterTheWalk) {
+    FCParts parts;
+    parts.LoadAll();
+    sim::failCall(GetParam().fn, GetParam().nth);
+    CurrentPartRecorder handler;
+    EXPECT_EQ(parts.ForEachWithScope(&handler), 3);
+    EXPECT_EQ(handler.seen.size(), 3u);
+    EXPECT_EQ(sim::currentPart(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PartsRefusedCall, ::testing::ValuesIn(kPartCallFaults), ByName());
+
+// A host without FX_GetCurrentPartID answers -1 every time: the walk cannot
+// know where the user was, and ends in the score rather than a linked part.
+TEST_F(PartsTest, AHostThatCannotNameTheCurrentPartEndsInTheScore) {
+    FCParts parts;
+    parts.LoadAll();
+    for (int32_t nth = 1; nth <= 7; ++nth) sim::failCall("FX_GetCurrentPartID", nth);
+    CurrentPartRecorder handler;
+    EXPECT_EQ(parts.ForEachWithScope(&handler), 3);
+    EXPECT_EQ(handler.seen, (std::vector<int16_t>{0, 3, 7}));
+    EXPECT_EQ(sim::currentPart(), 0);
+}
+
+// A handler that runs out of memory: the exception passes, the part does not stay.
+class ThrowingHandler : public FCIteratorHandler {
+public:
+    bool Iterate(__FCBase* element) override {
+        if (static_cast<FCPart*>(element)->GetID() == 7) throw std::bad_alloc();
+        return true;
+    }
+};
+
+TEST_F(PartsTest, AnExceptionLeavesTheUsersPartCurrent) {
+    FCParts parts;
+    parts.LoadAll();
+    ThrowingHandler handler;
+    EXPECT_THROW(parts.ForEachWithScope(&handler), std::bad_alloc);
+    EXPECT_EQ(sim::currentPart(), 3);
 }
 
 // Hosts whose walk never answers -1 must not make the list endless.

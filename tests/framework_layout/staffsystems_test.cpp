@@ -212,6 +212,17 @@ const HeightCase kHeights[] = {
      2147483647,
      -2147483647 - 1,
      -2147483647},
+    // A held height stays held when the top word is added to it.
+    {"saturatesHighWithTopWord",
+     {-100, 0, 100, 1, 0x0002, 5, 32767, 32767},
+     -2147483647,
+     2147483647,
+     2147483647},
+    {"saturatesLowWithTopWord",
+     {100, 0, 0, 1, 0x0002, 5, 32767, 32767},
+     2147483647,
+     -2147483647 - 1,
+     2147483549},
     // The 16-bit negation of -32768 is -32768 again.
     {"negationWraps", {-32768, 0, 0, 1, 0x0000, 5, 0, 0}, -10, -32758, -32758},
 };

@@ -231,7 +231,8 @@ struct VisibilityCase {
     int mode;
     bool visible;
     // Host loads of staff-list records: a list is read whole, up to the
-    // incidence after its last staff.
+    // incidence after its last staff, which is asked twice before the walk
+    // believes the list ends there.
     int32_t listLoads;
 };
 
@@ -267,17 +268,17 @@ const VisibilityCase kVisibility[] = {
     {"attachedMode3", 1, 3, true, 0},
     {"attachedUnknownMode", 1, 9, true, 0},
     {"listedMode0", 2, 0, false, 0},
-    {"listedMode1", 2, 1, true, 3},
-    {"secondOfListMode1", 3, 1, true, 3},
-    {"notListedMode1", 4, 1, false, 3},
-    {"otdcMode2", 4, 2, true, 2},
-    {"otdcStaffMode1", 4, 1, false, 3},
-    {"otIOMode3", 5, 3, true, 2},
-    {"otioMode4", 6, 4, true, 2},
-    {"otioStaffMode3", 6, 3, false, 2},
+    {"listedMode1", 2, 1, true, 4},
+    {"secondOfListMode1", 3, 1, true, 4},
+    {"notListedMode1", 4, 1, false, 4},
+    {"otdcMode2", 4, 2, true, 3},
+    {"otdcStaffMode1", 4, 1, false, 4},
+    {"otIOMode3", 5, 3, true, 3},
+    {"otioMode4", 6, 4, true, 3},
+    {"otioStaffMode3", 6, 3, false, 3},
     // Modes outside 1..4 read the default family.
-    {"unknownModeReadsDefault", 2, 7, true, 3},
-    {"otherListsStaff", 8, 1, false, 3},
+    {"unknownModeReadsDefault", 2, 7, true, 4},
+    {"otherListsStaff", 8, 1, false, 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Staves, Visibility, ::testing::ValuesIn(kVisibility), ByName{});

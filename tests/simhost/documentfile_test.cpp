@@ -1,12 +1,21 @@
 // Document files: the readable form, exact round trips, and a clear message for
 // every kind of bad file.
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/simhost/hostfixture.h"
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
 
 namespace {
 
@@ -308,6 +317,18 @@ TEST_F(DocumentFileTest, EveryKindOfBadDocumentIsNamedWithItsPlace) {
     }
 }
 
+// The JSON parser stops at a NUL byte as at the end of the text, so a whole
+// document followed by a NUL and anything at all would read as that document.
+TEST_F(DocumentFileTest, ANulByteIsRefusedWhereItStands) {
+    sim::put(kSOMS, 9, 0, Bytes{9});
+    std::string text = R"({"format": "kx-document", "version": 1})";
+    text += '\0';
+    text += "garbage";
+    const sim::FileResult result = sim::readDocumentText(text, "bad.json");
+    EXPECT_EQ(result.error, "bad.json: line 1, column 40: a NUL byte, which no document holds");
+    EXPECT_EQ(sim::get(kSOMS, 9, 0), Bytes{9}) << "a bad file must leave the document alone";
+}
+
 TEST_F(DocumentFileTest, FileProblemsNameTheFileAndLeaveNothingHalfWritten) {
     const fs::path missing = dir_ / "missing.json";
     const sim::FileResult opened = sim::openDocument(missing.string());
@@ -322,18 +343,103 @@ TEST_F(DocumentFileTest, FileProblemsNameTheFileAndLeaveNothingHalfWritten) {
     const fs::path target = dir_ / "doc.json";
     { std::ofstream(target) << "old"; }
     sim::put(kSOMS, 1, 0, Bytes(26, 0));
-    // The new text cannot be written beside the target: the old file stays whole.
-    fs::create_directory(dir_ / "doc.json.partial");
-    const sim::FileResult blocked = sim::saveDocument(target.string());
-    EXPECT_FALSE(blocked.ok);
-    EXPECT_EQ(blocked.error.rfind(target.string() + ": cannot write", 0), 0u) << blocked.error;
-    EXPECT_EQ(slurp(target), "old");
-    fs::remove(dir_ / "doc.json.partial");
+    // A folder in the way is named as what it is.
+    const fs::path folder = dir_ / "folder.json";
+    fs::create_directory(folder);
+    const sim::FileResult intoFolder = sim::saveDocument(folder.string());
+    EXPECT_EQ(intoFolder.error, folder.string() + ": is a folder");
+    // A file of the name the old save wrote beside the target is the user's,
+    // and stays as it is.
+    { std::ofstream(dir_ / "doc.json.partial") << "mine"; }
 
     ASSERT_TRUE(sim::saveDocument(target.string()).ok);
     EXPECT_EQ(slurp(target), sim::documentText());
+    EXPECT_EQ(slurp(dir_ / "doc.json.partial"), "mine");
+    fs::remove(dir_ / "doc.json.partial");
+    fs::remove(folder);
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename(), "doc.json") << "left behind: " << entry.path();
 }
+
+#if !defined(_WIN32)
+
+// What a save does with what is at the path: a link's target is written and
+// the link stays; a file keeps its permissions; things that are not regular
+// files, and read-only files, are refused and left alone.
+TEST_F(DocumentFileTest, SavingRespectsWhatIsAtThePath) {
+    sim::put(kSOMS, 1, 0, Bytes(26, 0));
+    const std::string text = sim::documentText();
+
+    const fs::path real = dir_ / "real.json";
+    { std::ofstream(real) << "old"; }
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path link = dir_ / "link.json";
+    fs::create_symlink("real.json", link);
+    ASSERT_TRUE(sim::saveDocument(link.string()).ok);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(slurp(real), text);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A link to a file not there yet makes that file.
+    const fs::path dangling = dir_ / "dangling.json";
+    fs::create_symlink("made.json", dangling);
+    ASSERT_TRUE(sim::saveDocument(dangling.string()).ok);
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(slurp(dir_ / "made.json"), text);
+
+    // Only things made in the test's own folder: a save that went wrong
+    // here must not replace anything of the system's.
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path readOnly = dir_ / "read-only.json";
+    { std::ofstream(readOnly) << "kept"; }
+    fs::permissions(readOnly, fs::perms::owner_read);
+    std::vector<std::pair<fs::path, std::string>> refused = {
+        {fifo, fifo.string() + ": is not a regular file"},
+        {readOnly, readOnly.string() + ": is read-only"},
+    };
+    // A null device of the folder's own, where the system lets this user make one.
+    const fs::path device = dir_ / "null";
+    const bool madeDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (madeDevice) refused.push_back({device, device.string() + ": is not a regular file"});
+    for (const auto& [path, error] : refused) {
+        const sim::FileResult saved = sim::saveDocument(path.string());
+        EXPECT_EQ(saved.error, error);
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    if (madeDevice) {
+        EXPECT_TRUE(fs::is_character_file(device));
+    }
+    EXPECT_EQ(slurp(readOnly), "kept");
+    EXPECT_EQ(fs::status(readOnly).permissions() & fs::perms::all, fs::perms::owner_read);
+}
+
+// A disk that fills up midway: the old file stays whole, nothing is left
+// beside it, and the message gives the system's cause.
+TEST_F(DocumentFileTest, AFullDiskLeavesTheOldFileAndSaysWhy) {
+    sim::put(kSOMS, 1, 0, Bytes(26, 0));
+    const fs::path target = dir_ / "doc.json";
+    { std::ofstream(target) << "old"; }
+
+    // A file size limit fails the write as a full disk would; the signal it
+    // raises is ignored so that the write reports it instead.
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 16;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const sim::FileResult saved = sim::saveDocument(target.string());
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(saved.error, target.string() + ": cannot write all of it: " + std::strerror(EFBIG));
+    EXPECT_EQ(slurp(target), "old");
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename(), "doc.json") << "left behind: " << entry.path();
+}
+
+#endif
 
 } // namespace

@@ -8,6 +8,8 @@ constexpr uint32_t kDynamicSymbols = 11;      // SHT_DYNSYM
 constexpr uint32_t kDynamicSection = 6;       // SHT_DYNAMIC
 constexpr uint32_t kStackHeader = 0x6474E551; // PT_GNU_STACK
 constexpr uint64_t kNeeded = 1;               // DT_NEEDED
+constexpr uint64_t kFlags = 30;               // DT_FLAGS
+constexpr uint64_t kFlags1 = 0x6FFFFFFB;      // DT_FLAGS_1
 constexpr size_t kProgramHeaderSize = 56;
 constexpr size_t kDynamicEntrySize = 16;
 constexpr size_t kSectionHeaderSize = 64;
@@ -34,7 +36,9 @@ bool ReadElfImage(const std::vector<uint8_t>& bytes, ElfImage& image, std::strin
     const uint16_t programCount = in.u16(0x38);
     for (uint16_t i = 0; i < programCount && !in.failed(); ++i) {
         const size_t header = programTable + kProgramHeaderSize * i;
-        if (in.u32(header) == kStackHeader) {
+        const uint32_t type = in.u32(header);
+        image.segmentTypes.push_back(type);
+        if (type == kStackHeader) {
             image.hasStackHeader = true;
             image.executableStack = (in.u32(header + 4) & 1) != 0; // PF_X
         }
@@ -50,9 +54,11 @@ bool ReadElfImage(const std::vector<uint8_t>& bytes, ElfImage& image, std::strin
             const uint64_t strings = in.u64(sectionTable + kSectionHeaderSize * stringSection + 24);
             for (uint64_t at = entries; at + kDynamicEntrySize <= entries + size && !in.failed();
                  at += kDynamicEntrySize) {
-                if (in.u64(at) == kNeeded) {
+                const uint64_t tag = in.u64(at);
+                if (tag == kNeeded)
                     image.neededLibraries.push_back(in.text(strings + in.u64(at + 8)));
-                }
+                if (tag == kFlags) image.dynamicFlags = in.u64(at + 8);
+                if (tag == kFlags1) image.dynamicFlags1 = in.u64(at + 8);
             }
             continue;
         }
@@ -80,6 +86,7 @@ bool ReadElfImage(const std::vector<uint8_t>& bytes, ElfImage& image, std::strin
             if (defined && global && seen) {
                 image.visibleDefinitions.push_back({in.text(strings + in.u32(at)), kind == 2});
             }
+            if (!defined && global) image.imports.push_back(in.text(strings + in.u32(at)));
         }
     }
     if (in.failed()) {

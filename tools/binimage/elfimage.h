@@ -23,6 +23,13 @@ struct ElfImage {
     // stack executable.
     bool hasStackHeader = false;
     bool executableStack = false;
+    // Dynamic symbols it takes from other modules.
+    std::vector<std::string> imports;
+    // The types of its program headers (PT_GNU_RELRO is 0x6474E552).
+    std::vector<uint32_t> segmentTypes;
+    // DT_FLAGS and DT_FLAGS_1 of its dynamic section, 0 when absent.
+    uint64_t dynamicFlags = 0;
+    uint64_t dynamicFlags1 = 0;
 };
 
 // Reads image from bytes; false, with the reason in error, when bytes are not

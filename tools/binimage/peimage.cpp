@@ -102,11 +102,33 @@ bool Parser::parse(PeImage& image, std::string& error) {
     }
     directories_.resize(16, Directory{0, 0});
 
+    // The COFF symbol table and the string table right after it, which also
+    // holds the section names longer than eight characters ("/4").
+    const size_t symbolTable = in_.u32(coff + 8);
+    const uint32_t symbolCount = in_.u32(coff + 12);
+    const size_t strings = symbolTable + 18 * static_cast<size_t>(symbolCount);
+    auto shortName = [&](size_t at) {
+        std::string name;
+        for (size_t i = 0; i < 8 && in_.u8(at + i) != 0; ++i)
+            name += static_cast<char>(in_.u8(at + i));
+        return name;
+    };
+
     const size_t sectionTable = optional + optionalSize;
     for (uint16_t i = 0; i < sectionCount; ++i) {
         const size_t at = sectionTable + 40 * i;
         sections_.push_back(
             {in_.u32(at + 12), in_.u32(at + 8), in_.u32(at + 20), in_.u32(at + 16)});
+        std::string name = shortName(at);
+        if (name.size() > 1 && name[0] == '/' && symbolTable != 0)
+            name = in_.text(strings + std::stoul(name.substr(1)));
+        image.sections.push_back({name, in_.u32(at + 20), in_.u32(at + 16)});
+    }
+    for (uint32_t i = 0; symbolTable != 0 && i < symbolCount && !in_.failed(); ++i) {
+        const size_t at = symbolTable + 18 * static_cast<size_t>(i);
+        image.symbols.push_back(in_.u32(at) == 0 ? in_.text(strings + in_.u32(at + 4))
+                                                 : shortName(at));
+        i += in_.u8(at + 17); // auxiliary records follow their symbol
     }
 
     image.relocationsSize = directories_[kRelocationDirectory].size;

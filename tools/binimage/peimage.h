@@ -22,6 +22,12 @@ struct PeVersionInfo {
     std::map<std::string, std::string> strings;
 };
 
+struct PeSection {
+    std::string name; // long names resolved through the string table
+    uint32_t rawOffset;
+    uint32_t rawSize;
+};
+
 struct PeImage {
     uint16_t machine = 0;
     uint16_t characteristics = 0;
@@ -32,6 +38,8 @@ struct PeImage {
     uint32_t exportedFunctionCount = 0; // every address in the export table, named or not
     std::vector<PeExport> exports;      // the named ones, in table order
     std::vector<std::string> importedModules;
+    std::vector<PeSection> sections;
+    std::vector<std::string> symbols; // the COFF symbol table's names, if it has one
     bool hasVersionInfo = false;
     PeVersionInfo version;
 };

@@ -69,6 +69,20 @@ void assignRunFiles(std::string plugin, std::string document, RunOptions& option
     options.document = documentOrDefault(document);
 }
 
+// A first word that names no subcommand is a mistyped one: the parser
+// would only say that a subcommand is required.
+void refuseUnknownSubcommand(const CLI::App& app, int32_t argc, const char* const* argv) {
+    if (argc < 2) return;
+    const std::string first = argv[1];
+    if (first.empty() || first[0] == '-') return;
+    std::string known;
+    for (const CLI::App* command : app.get_subcommands({})) {
+        if (command->check_name(first)) return;
+        known += (known.empty() ? "" : ", ") + command->get_name();
+    }
+    throw usageError("unknown subcommand '" + first + "' (known: " + known + ")");
+}
+
 } // namespace
 
 int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -129,6 +143,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     validate->add_option("--check-program", a.validate.checkProgram)->group("");
 
     try {
+        refuseUnknownSubcommand(app, argc, argv);
         app.parse(argc, argv);
         if (validate->parsed()) {
             a.validate.hostVersion = parseVersion(a.hostVersion, "--host-version");
@@ -155,9 +170,11 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
             RunOptions options;
             options.item = parseInt16(a.item, "--item");
             options.measures = parseRange(a.measures, "--measures");
-            if (!a.slots.empty()) options.slots = parseRange(a.slots, "--slots");
+            if (run->count("--slots") > 0) options.slots = parseRange(a.slots, "--slots");
             options.part = parseInt16(a.part, "--part");
             options.hostVersion = parseVersion(a.hostVersion, "--host-version");
+            if (run->count("--output") > 0 && a.output.empty())
+                throw usageError("-o \"\": expected the name of the file to write");
             options.output = a.output;
             options.hexFlags = a.hexFlags;
             options.hostVersionGiven = run->count("--host-version") > 0;

@@ -4,6 +4,7 @@
 
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/hostpaths.h"
+#include "tools/kxhost/pluginfile.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -73,6 +74,8 @@ Fn as(void* symbol) {
 } // namespace
 
 PluginModule::PluginModule(const std::string& path) : path_(path) {
+    const std::string problem = pluginFileProblem(nativePath(path));
+    if (!problem.empty()) throw inputError("cannot load plug-in " + path + ": " + problem);
     handle_ = openModule(nativePath(path));
     if (!handle_) throw inputError("cannot load plug-in " + path + ": " + lastSystemError());
     entry_.version = as<decltype(entry_.version)>(findEntry("FinaleExtensionVersion"));

@@ -29,7 +29,13 @@ std::string listText(const std::vector<int16_t>& ids) {
     return out;
 }
 
+// The host's part walk ends at -1 and reaches no negative part, so the
+// plug-in could never work in one.
 void checkPart(int16_t part) {
+    if (part < 0)
+        throw usageError(format("--part %d: part ids are 0 or more; the host's walk over the "
+                                "parts never reaches a negative one",
+                                part));
     std::vector<int16_t> parts = sim::parts();
     if (std::find(parts.begin(), parts.end(), part) == parts.end())
         throw usageError(format("--part %d: the document has no such part (parts: ", part) +
@@ -38,22 +44,43 @@ void checkPart(int16_t part) {
 
 constexpr uint32_t kMeasureTag = sim::tags::kMeasure;
 
-void checkMeasures(Range measures) {
-    std::vector<sim::Key> keys = sim::keys(kMeasureTag);
-    if (keys.empty()) throw inputError("the document has no measures to select");
-    uint16_t last = keys.back().w0;
-    if (measures.last > last)
-        throw usageError("--measures " + rangeText(measures) +
-                         format(": the document has measures 1 to %u", last));
+// "1 to 8, 65535": the measure records there are, as runs.
+std::string measureRuns(const std::vector<uint16_t>& measures) {
+    std::string out;
+    for (size_t i = 0; i < measures.size();) {
+        size_t end = i;
+        while (end + 1 < measures.size() && measures[end + 1] == measures[end] + 1) ++end;
+        out += out.empty() ? "" : ", ";
+        out += end == i ? std::to_string(measures[i])
+                        : std::to_string(measures[i]) + " to " + std::to_string(measures[end]);
+        i = end + 1;
+    }
+    return out;
 }
 
-Range checkedSlots(const std::optional<Range>& asked) {
+// Every selected measure must have its record: the highest one alone says
+// nothing of a gap or of a stray record far above the rest.
+void checkMeasures(Range measures, const std::string& document) {
+    std::vector<uint16_t> present;
+    for (const sim::Key& key : sim::keys(kMeasureTag)) {
+        if (key.w1 == 0 && (present.empty() || present.back() != key.w0)) present.push_back(key.w0);
+    }
+    if (present.empty()) throw inputError(document + ": the document has no measures to select");
+    for (int32_t m = measures.first; m <= measures.last; ++m) {
+        if (!std::binary_search(present.begin(), present.end(), static_cast<uint16_t>(m)))
+            throw usageError("--measures " + rangeText(measures) + ": " + document +
+                             format(" has no measure %d (its measures: ", m) +
+                             measureRuns(present) + ")");
+    }
+}
+
+Range checkedSlots(const std::optional<Range>& asked, const std::string& document) {
     const auto staves = static_cast<int16_t>(sim::instrumentList(0).size());
-    if (staves < 1) throw inputError("the document has no staves to select");
+    if (staves < 1) throw inputError(document + ": the document has no staves to select");
     if (!asked) return {1, staves};
     if (asked->last > staves)
-        throw usageError("--slots " + rangeText(*asked) +
-                         format(": the document has slots 1 to %d", staves));
+        throw usageError("--slots " + rangeText(*asked) + ": " + document +
+                         format(" has slots 1 to %d", staves));
     return *asked;
 }
 
@@ -136,8 +163,8 @@ void runCommand(const RunOptions& options, std::ostream& out) {
     }
     checkPart(options.part);
     sim::setCurrentPart(options.part);
-    checkMeasures(options.measures);
-    const Range slots = checkedSlots(options.slots);
+    checkMeasures(options.measures, options.document);
+    const Range slots = checkedSlots(options.slots, options.document);
     const sim::Region selection = selectionOf(options.measures, slots);
     sim::setSelection(selection);
     std::vector<uint8_t> region = regionRecord(selection);

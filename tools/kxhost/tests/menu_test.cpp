@@ -2,6 +2,10 @@
 // plug-ins it must refuse.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
+#include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/tests/kxhostrun.h"
 
 namespace {
@@ -42,6 +46,19 @@ TEST(Menu, ShowsTheRealPluginsTwoItems) {
         << r.out;
 }
 
+// The real plug-in cut to half its size: its headers describe more than is
+// there, and a loader mapping it would fault reading the rest.
+std::string truncatedPlugin() {
+    static const std::string path = [] {
+        const std::string whole = fileText(realPlugin());
+        const std::string cut = scratch("truncated-plugin");
+        std::ofstream(kxhost::nativePath(cut), std::ios::binary)
+            << whole.substr(0, whole.size() / 2);
+        return cut;
+    }();
+    return path;
+}
+
 TEST(Menu, RefusesWhatIsNotAUsablePlugin) {
     struct Case {
         std::vector<std::string> args;
@@ -67,6 +84,9 @@ TEST(Menu, RefusesWhatIsNotAUsablePlugin) {
          2,
          "kxhost: The following argument was not expected: extra"},
         {{}, 2, "kxhost: A subcommand is required"},
+        {{"menu", truncatedPlugin()},
+         1,
+         "kxhost: cannot load plug-in " + truncatedPlugin() + ": the file is truncated"},
     };
     for (const Case& c : cases) {
         Outcome r = runKxhost(c.args);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr uint32_t kProbeTag = 0x6B785052; // where the probe keeps what it received
 constexpr uint32_t kSystemTag = 0x534F5353;
+constexpr uint32_t kMeasureTag = 0x534F4D53;
 
 std::vector<std::string> probeRun(std::vector<std::string> options) {
     std::vector<std::string> args{"run", probePlugin(), testData("small.json")};
@@ -192,10 +193,26 @@ TEST(Run, RefusesBadInputWithAMessageAndAStatus) {
          "kxhost: --measures \"3-\""},
         {{"run", probePlugin(), doc, "--item", "0", "--measures", "7-9"},
          2,
-         "kxhost: --measures 7-9: the document has measures 1 to 8\n"},
+         "kxhost: --measures 7-9: " + doc + " has no measure 9 (its measures: 1 to 8)\n"},
         {{"run", probePlugin(), doc, "--item", "0", "--measures", "2", "--slots", "2-4"},
          2,
-         "kxhost: --slots 2-4: the document has slots 1 to 3\n"},
+         "kxhost: --slots 2-4: " + doc + " has slots 1 to 3\n"},
+        // Given but empty is not the same as not given.
+        {{"run", probePlugin(), doc, "--item", "0", "--measures", "2", "--slots", ""},
+         2,
+         "kxhost: --slots \"\": expected A-B or A"},
+        {{"run", probePlugin(), doc, "--item", "0", "--measures", "2", "-o", ""},
+         2,
+         "kxhost: -o \"\": expected the name of the file to write\n"},
+        {{"run", probePlugin(), doc, "--item", "0", "--measures", "2", "--part", "-1"},
+         2,
+         "kxhost: --part -1: part ids are 0 or more"},
+        {{"run", probePlugin(), testData(""), "--item", "0", "--measures", "2"},
+         1,
+         "kxhost: " + testData("") + ": is a folder, not a document file\n"},
+        {{"frobnicate", probePlugin()},
+         2,
+         "kxhost: unknown subcommand 'frobnicate' (known: menu, run"},
         {{"run", probePlugin(), doc, "--item", "0", "--measures", "2", "--part", "3"},
          2,
          "kxhost: --part 3: the document has no such part (parts: 0, 1)\n"},
@@ -215,6 +232,36 @@ TEST(Run, RefusesBadInputWithAMessageAndAStatus) {
     for (const Case& c : cases) {
         Outcome r = runKxhost(c.args);
         EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << "want: " << c.message << "\ngot:  " << r.err;
+    }
+}
+
+// Measure records with a gap, and with a stray record far above the rest:
+// a selection must find every one of its measures.
+TEST(Run, EverySelectedMeasureMustBeThere) {
+    sim::reset();
+    ASSERT_TRUE(sim::openDocument(kxhost::nativePath(testData("small.json"))).ok);
+    ASSERT_TRUE(sim::erase(kMeasureTag, 4, 0));
+    sim::put(kMeasureTag, 65535, 0, *sim::get(kMeasureTag, 1, 0));
+    const std::string gapped = scratch("gapped.json");
+    ASSERT_TRUE(sim::saveDocument(kxhost::nativePath(gapped)).ok);
+
+    const struct {
+        const char* measures;
+        int32_t status;
+        std::string message;
+    } cases[] = {
+        {"3-5",
+         2,
+         "kxhost: --measures 3-5: " + gapped +
+             " has no measure 4 (its measures: 1 to 3, 5 to 8, 65535)\n"},
+        {"8-9", 2, "kxhost: --measures 8-9: " + gapped + " has no measure 9"},
+        {"5-8", 0, ""},
+    };
+    for (const auto& c : cases) {
+        Outcome r =
+            runKxhost({"run", probePlugin(), gapped, "--item", "0", "--measures", c.measures});
+        EXPECT_EQ(r.status, c.status) << c.measures << "\n" << r.err;
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << "want: " << c.message << "\ngot:  " << r.err;
     }
 }

@@ -1,0 +1,18 @@
+// Replacing a file with new text so that the old one survives every failure.
+#pragma once
+
+#include <string>
+
+#include "simhost/simhost.h"
+
+namespace sim {
+
+// Writes text to path, or leaves path as it was. A symbolic link is followed
+// and its target written; anything but a regular file (a folder, a device, a
+// FIFO) and a file without write permission is refused. The text goes to a
+// new file of a unique name beside the target, is flushed to the disk, takes
+// the old file's permissions and then replaces it in one rename; the folder
+// is flushed too. Errors name the file written and the system's cause.
+FileResult replaceFile(const std::string& path, const std::string& text);
+
+} // namespace sim
