@@ -44,6 +44,8 @@ int16_t currentDocument() {
 
 void setDocumentPath(const std::string& path) { host().doc().path = path; }
 
+std::optional<uint32_t> documentHostVersion() { return host().doc().hostVersion; }
+
 std::vector<int16_t> documents() {
     Host& h = host();
     h.doc();

@@ -1,5 +1,6 @@
 #include "simhost/documentfile.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -369,6 +370,11 @@ void readRecords(const Json& json, Document& doc, Placed& placed) {
 
 Json documentJson(const Document& doc) {
     Json out{{"format", kFormatName}, {"version", kFormatVersion}};
+    if (doc.hostVersion) {
+        char version[16];
+        std::snprintf(version, sizeof version, "0x%08X", *doc.hostVersion);
+        out["hostVersion"] = version;
+    }
     Json fonts = Json::array();
     for (const auto& [number, name] : doc.fonts)
         fonts.push_back(Json{{"number", number}, {"name", name}});
@@ -423,6 +429,7 @@ Document documentFrom(const Json& json) {
               "",
               {"format",
                "version",
+               "hostVersion",
                "fonts",
                "selection",
                "durations",
@@ -450,6 +457,9 @@ Document documentFrom(const Json& json) {
 
     Document doc;
     Placed placed;
+    if (auto version = json.find("hostVersion"); version != json.end())
+        doc.hostVersion =
+            static_cast<uint32_t>(readNumber(*version, "/hostVersion", 0, UINT32_MAX));
     if (const Json* fonts = optionalArray(json, "fonts", "")) {
         for (size_t i = 0; i < fonts->size(); ++i) {
             const std::string at = "/fonts/" + std::to_string(i);

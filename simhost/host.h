@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -38,6 +39,8 @@ struct Document {
     // has no key.
     std::map<std::tuple<int16_t, int16_t, int16_t>, std::vector<Entry>> entries;
     std::set<int16_t> hiddenLayers;
+    // The host version the document belongs to, when its file records one.
+    std::optional<uint32_t> hostVersion;
 
     // The store that holds records of the tag in the current part's view.
     RecordStore& storeFor(uint32_t tag);

@@ -204,6 +204,9 @@ struct FileResult {
 SIM_API FileResult openDocument(const std::string& path);
 // Writes the current document. The file is replaced only by a complete new one.
 SIM_API FileResult saveDocument(const std::string& path);
+// The host version the current document records ("hostVersion" in its file),
+// if it records one; a run that is not told a version uses it.
+SIM_API std::optional<uint32_t> documentHostVersion();
 // The same on text in memory; `name` stands for the file in messages.
 SIM_API FileResult readDocumentText(const std::string& text, const std::string& name);
 SIM_API std::string documentText();

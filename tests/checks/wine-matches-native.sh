@@ -10,16 +10,8 @@
 # that both did nothing cannot pass.
 set -euo pipefail
 
-: "${KX_ROOT:?}" "${KX_NATIVE:?}" "${KX_WIN32:?}"
-KX_WINE=${KX_WINE:-wine}
-
-native_host=$KX_NATIVE/tools/kxhost/kxhost
-native_plugin=$KX_NATIVE/plugin/KXRarAveda.so
-wine_dir=$KX_WIN32/tools/kxhost
-wine_plugin=$KX_WIN32/plugin/KXRarAveda.fxt
-for file in "$native_host" "$native_plugin" "$wine_dir/FINALE.EXE" "$wine_plugin"; do
-  [[ -f $file ]] || { echo "missing $file (build the native and win32 presets)"; exit 1; }
-done
+# shellcheck source=tests/checks/both-hosts.bash
+source "$(dirname "${BASH_SOURCE[0]}")/both-hosts.bash"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -132,6 +132,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
         app.parse(argc, argv);
         if (validate->parsed()) {
             a.validate.hostVersion = parseVersion(a.hostVersion, "--host-version");
+            a.validate.hostVersionGiven = validate->count("--host-version") > 0;
             a.validate.seed = parseVersion(a.seed, "--seed");
             a.validate.plugin = pluginOrDefault(a.validatePlugin);
             if (!a.runCheck.empty()) {
@@ -159,6 +160,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
             options.hostVersion = parseVersion(a.hostVersion, "--host-version");
             options.output = a.output;
             options.hexFlags = a.hexFlags;
+            options.hostVersionGiven = run->count("--host-version") > 0;
             assignRunFiles(a.runPlugin, a.runDocument, options);
 #if defined(KXHOST_WITH_MUSICXML)
             musicxml.prepareRun(options, err);

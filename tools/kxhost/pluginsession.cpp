@@ -5,24 +5,8 @@
 #include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/reporttext.h"
 #include "tools/kxhost/runcommand.h"
-#include "tools/kxhost/snapshot.h"
 
 namespace kxhost {
-
-namespace {
-
-// A host that still keeps number regions in the older layout runs below this.
-constexpr uint32_t kOlderHost = 0x0E000000;
-
-// A document whose number regions are in the older layout comes from a host
-// before 0x0F000000, and only such a host reads them right.
-bool keptByOlderHost() {
-    for (const NumberRegion& region : takeSnapshot().numberRegions)
-        if (region.legacy) return true;
-    return false;
-}
-
-} // namespace
 
 PluginSession::PluginSession(const CheckContext& context)
     : context_(context), module_(context.options.plugin) {}
@@ -39,8 +23,11 @@ bool PluginSession::open(const std::string& document, Findings& findings) {
     }
     const std::vector<sim::Key> measures = sim::keys(sim::tags::kMeasure);
     lastMeasure_ = measures.empty() ? 0 : static_cast<int16_t>(measures.back().w0);
+    // A document runs at the host version it records, unless one is given.
+    const ValidateOptions& o = context_.options;
+    const std::optional<uint32_t> recorded = sim::documentHostVersion();
     handshake_ =
-        startPlugin(module_.entry(), keptByOlderHost() ? kOlderHost : context_.options.hostVersion);
+        startPlugin(module_.entry(), o.hostVersionGiven || !recorded ? o.hostVersion : *recorded);
     return true;
 }
 

@@ -142,7 +142,12 @@ void runCommand(const RunOptions& options, std::ostream& out) {
     sim::setSelection(selection);
     std::vector<uint8_t> region = regionRecord(selection);
 
-    Handshake handshake = startPlugin(module.entry(), options.hostVersion);
+    // A document that records the host it belongs to runs at that host's
+    // version, unless the user names another.
+    const std::optional<uint32_t> documentVersion = sim::documentHostVersion();
+    const bool fromDocument = !options.hostVersionGiven && documentVersion.has_value();
+    Handshake handshake =
+        startPlugin(module.entry(), fromDocument ? *documentVersion : options.hostVersion);
     const MenuItem* found = findItem(handshake, options.item);
     if (!found) {
         module.entry().terminate(0);
@@ -165,8 +170,9 @@ void runCommand(const RunOptions& options, std::ostream& out) {
 
     out << "plug-in   " << module.path() << "\n";
     out << "document  " << options.document << "\n";
-    out << format("version   host 0x%08X, plug-in answered 0x%08X\n",
+    out << format("version   host 0x%08X%s, plug-in answered 0x%08X\n",
                   handshake.hostVersion,
+                  fromDocument ? " (the document's)" : "",
                   handshake.pluginVersion);
     out << format("invoke    item %d \"", item.index) << printable(item.shortName)
         << "\", measures " << rangeText(options.measures) << ", slots " << rangeText(slots)

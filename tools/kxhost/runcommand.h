@@ -22,8 +22,9 @@ struct RunOptions {
     std::optional<Range> slots; // every staff of the document when not given
     int16_t part = 0;
     uint32_t hostVersion = 0;
-    std::string output;    // where to write the resulting document; "" for nowhere
-    bool hexFlags = false; // measure flags as hexadecimal words, not in words
+    bool hostVersionGiven = false; // else a version the document records wins
+    std::string output;            // where to write the resulting document; "" for nowhere
+    bool hexFlags = false;         // measure flags as hexadecimal words, not in words
     // For a document that is no document file (an imported score): loads it into
     // the host in place of reading `document`, which then only names it.
     std::function<void()> openInput;

@@ -97,8 +97,10 @@ std::vector<std::string> checkArguments(const ValidateOptions& options, const st
     }
     args.push_back("--seed");
     args.push_back(std::to_string(options.seed));
-    args.push_back("--host-version");
-    args.push_back(format("0x%08X", options.hostVersion));
+    if (options.hostVersionGiven) {
+        args.push_back("--host-version");
+        args.push_back(format("0x%08X", options.hostVersion));
+    }
     if (!options.traceDir.empty()) {
         args.push_back("--trace");
         args.push_back(options.traceDir);

@@ -16,7 +16,8 @@ struct ValidateOptions {
     bool onlyFailed = false;            // leave passing checks out of the report
     std::string traceDir;               // "" for no trace files
     uint32_t seed = 1;                  // picks the selection ends and current parts of the sweeps
-    uint32_t hostVersion = 0;           // for documents in the current record layouts
+    uint32_t hostVersion = 0;           // for documents that record none
+    bool hostVersionGiven = false;      // then it is used for every document
     int32_t timeLimit = 60;             // seconds one check may take
     std::string checkProgram; // Windows: the kxhost executable a check runs in ("" for this one)
 };

@@ -3,9 +3,11 @@
 // the way out.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/measureflags.h"
 #include "tools/kxhost/optionhints.h"
 #include "tools/kxhost/tests/kxhostrun.h"
@@ -145,6 +147,27 @@ TEST(Messages, TheRunShowsFlagsInWordsAndInHexOnRequest) {
     EXPECT_EQ(words.out.find("aux "), std::string::npos) << words.out;
     EXPECT_NE(hex.out.find("| m 3    aux 4000 me 2050 new 0000 bar 5\n"), std::string::npos)
         << hex.out;
+}
+
+TEST(Messages, ADocumentRunsAtTheHostVersionItRecordsUnlessOneIsGiven) {
+    std::string text = fileText(testData("small.json"));
+    const std::string version = "\"version\": 1,";
+    ASSERT_NE(text.find(version), std::string::npos);
+    text.insert(text.find(version) + version.size(), "\n  \"hostVersion\": \"0x0E000000\",");
+    const std::string doc = scratch("older-host.json");
+    std::ofstream(kxhost::nativePath(doc), std::ios::binary) << text;
+
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "\nversion   host 0x0E000000 (the document's), plug-in answered 0x10000000\n"},
+        {{"--host-version", "0x11000000"}, "\nversion   host 0x11000000, plug-in answered"},
+    };
+    for (const auto& [more, line] : cases) {
+        std::vector<std::string> args{"run", probePlugin(), doc, "--item", "1", "--measures", "2"};
+        args.insert(args.end(), more.begin(), more.end());
+        const Outcome o = runKxhost(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find(line), std::string::npos) << o.out;
+    }
 }
 
 } // namespace
