@@ -220,7 +220,14 @@ struct MeasureEditor {
 
 // The end of an element's text in the original file: past its end tag, or past
 // the start tag of an empty one.
-size_t elementEnd(const std::string& text, size_t start, const char* name) {
+// Where an element's text ends: just after its end tag. Every byte of the
+// score belongs to a node of the tree (whitespace, comments and all), so
+// between the element's last descendant and the node that follows it in the
+// document there are only end tags; the element's own is the last "</name"
+// before that node. (Searching forward would stop at an end tag written
+// inside a comment, or at the end of a nested element of the same name.)
+size_t elementEnd(const std::string& text, const pugi::xml_node& element, const char* name) {
+    const auto start = static_cast<size_t>(element.offset_debug() - 1);
     char quote = 0;
     size_t i = start;
     for (; i < text.size(); ++i) {
@@ -234,12 +241,17 @@ size_t elementEnd(const std::string& text, size_t start, const char* name) {
         }
     }
     if (i < text.size() && text[i - 1] == '/') return i + 1;
+    pugi::xml_node holder = element;
+    while (holder && !holder.next_sibling()) holder = holder.parent();
+    size_t bound = text.size();
+    if (holder && holder.next_sibling().offset_debug() >= 0)
+        bound = static_cast<size_t>(holder.next_sibling().offset_debug());
     // "</measure" also begins "</measure-style>".
     const std::string endTag = std::string("</") + name;
-    size_t close = text.find(endTag, i);
-    while (close != std::string::npos &&
+    size_t close = text.rfind(endTag, bound);
+    while (close != std::string::npos && close > i &&
            std::strchr("> \t\r\n", text[close + endTag.size()]) == nullptr)
-        close = text.find(endTag, close + 1);
+        close = close == 0 ? std::string::npos : text.rfind(endTag, close - 1);
     return text.find('>', close) + 1;
 }
 
@@ -294,7 +306,7 @@ std::string exportScore(Score& original, const ScoreLayout& wanted) {
             }
             if (!touched) continue;
             const auto start = static_cast<size_t>(nodes[i].offset_debug() - 1);
-            changed.push_back({start, elementEnd(text, start, "measure"), nodes[i]});
+            changed.push_back({start, elementEnd(text, nodes[i], "measure"), nodes[i]});
         }
     }
 

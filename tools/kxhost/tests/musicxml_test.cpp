@@ -526,6 +526,35 @@ TEST(MusicXmlRun, MultimeasureRestAcrossTheStartIsSplit) {
     }
 }
 
+// A measure the command rewrites may hold its own end tag as text (here in a
+// comment) or a nested element of its own name: the rewritten measure still
+// replaces exactly the old one, and the file stays XML.
+TEST(MusicXmlExport, AMeasureHoldingItsEndTagAsTextIsReplacedWhole) {
+    std::string text = fileText(fixture());
+    size_t fifth = std::string::npos;
+    for (int k = 0; k < 5; ++k) fifth = text.find("<measure ", fifth + 1);
+    ASSERT_NE(fifth, std::string::npos);
+    const std::string comment = "<!-- ends with </measure> -->";
+    text.insert(text.find('>', fifth) + 1, comment);
+    const std::string score = scratch("endtag.musicxml");
+    writeFile(score, text);
+
+    const std::string after = scratch("endtag.after.musicxml");
+    Outcome o = runKxhost(
+        {"run", realPlugin(), "--musicxml", score, "--item", "0", "--measures", "6", "-o", after});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string written = fileText(after);
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_string(written.c_str(), pugi::parse_full | pugi::parse_ws_pcdata));
+    const auto before = measuresOf(parsed(text));
+    const auto parts = measuresOf(xml);
+    ASSERT_EQ(parts.size(), before.size());
+    for (size_t p = 0; p < parts.size(); ++p) EXPECT_EQ(parts[p].size(), before[p].size());
+    EXPECT_TRUE(parts[0][5].systemStart());
+    EXPECT_EQ(parts[0][4].barStyle(), "light-heavy");
+    EXPECT_NE(written.find(comment), std::string::npos) << "the comment went with the rewrite";
+}
+
 TEST(MusicXmlExport, RewritesOnlyTheMeasuresTheDocumentChanged) {
     const std::string doc = scratch("edited.json");
     ASSERT_EQ(runKxhost({"import", fixture(), "-o", doc}).status, 0);
