@@ -17,9 +17,9 @@ install(CODE "
   if(EXISTS \"\${built}\")
     file(COPY \"\${built}\" DESTINATION \"\${dir}\")
   else()
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --only-keep-debug KXRarAveda.fxt KXRarAveda.fxt.debug
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" -E env SOURCE_DATE_EPOCH=0 \"${CMAKE_OBJCOPY}\" --only-keep-debug KXRarAveda.fxt KXRarAveda.fxt.debug
                     WORKING_DIRECTORY \"\${dir}\" COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --strip-all --add-gnu-debuglink=KXRarAveda.fxt.debug KXRarAveda.fxt
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" -E env SOURCE_DATE_EPOCH=0 \"${CMAKE_OBJCOPY}\" --strip-all --add-gnu-debuglink=KXRarAveda.fxt.debug KXRarAveda.fxt
                     WORKING_DIRECTORY \"\${dir}\" COMMAND_ERROR_IS_FATAL ANY)
   endif()
 ")

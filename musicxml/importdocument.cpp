@@ -1,5 +1,6 @@
 #include "musicxml/importdocument.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -164,13 +165,14 @@ void addNameText(int16_t number, const std::string& name, Json& blocks, Json& te
 
 // The first staff of each part carries the part's full and abbreviated names,
 // each through a text block and its raw text: the full name numbered like the
-// staff, the abbreviated one after every staff's number, so the two never meet.
+// staff, the abbreviated one like the part but after every staff's number, so
+// the two never meet.
 void addStaffNames(const Score& score,
                    const std::vector<std::vector<int16_t>>& stavesOf,
                    Json& document) {
-    int16_t staffCount = 0;
+    int32_t staffCount = 0;
     for (const std::vector<int16_t>& staves : stavesOf)
-        staffCount = static_cast<int16_t>(staffCount + staves.size());
+        staffCount += static_cast<int32_t>(staves.size());
     Json staves = Json::array(), blocks = Json::array(), texts = Json::array();
     for (size_t k = 0; k < stavesOf.size(); ++k) {
         const ScorePart& part = score.parts()[k];
@@ -181,10 +183,11 @@ void addStaffNames(const Score& score,
                 record["fullNameBlock"] = staff;
                 addNameText(staff, part.name, blocks, texts);
             }
-            if (i == 0 && !part.abbreviation.empty()) {
-                const auto number = static_cast<int16_t>(staffCount + staff);
+            // Block numbers are 16-bit; past them a name would land on another's.
+            const int32_t number = staffCount + static_cast<int32_t>(k) + 1;
+            if (i == 0 && !part.abbreviation.empty() && number <= INT16_MAX) {
                 record["abbreviatedNameBlock"] = number;
-                addNameText(number, part.abbreviation, blocks, texts);
+                addNameText(static_cast<int16_t>(number), part.abbreviation, blocks, texts);
             }
             staves.push_back(record);
         }

@@ -342,6 +342,39 @@ TEST(MusicXmlImport, PartAbbreviationsBecomeAbbreviatedStaffNames) {
     }
 }
 
+// Abbreviated names are numbered after every staff, within the 16 bits of a
+// block number: with 511 parts of 64 staves, parts 1 to 63 get theirs, the
+// rest keep their full names only, and the import still goes through.
+TEST(MusicXmlImport, AbbreviationsPastTheLastBlockNumberAreLeftOut) {
+    const int parts = 511, stavesEach = 64;
+    std::string text = "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list>";
+    for (int p = 1; p <= parts; ++p)
+        text += "<score-part id=\"P" + std::to_string(p) + "\"><part-name>N" + std::to_string(p) +
+                "</part-name><part-abbreviation>A" + std::to_string(p) +
+                "</part-abbreviation></score-part>";
+    text += "</part-list>";
+    for (int p = 1; p <= parts; ++p)
+        text += "<part id=\"P" + std::to_string(p) +
+                "\"><measure number=\"1\"><attributes><staves>" + std::to_string(stavesEach) +
+                "</staves></attributes></measure></part>";
+    text += "</score-partwise>";
+    const std::string input = scratch("manystaves.musicxml"), doc = scratch("manystaves.json");
+    writeFile(input, text);
+    Outcome o = runKxhost({"import", input, "-o", doc});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Json d = jsonOf(doc);
+    ASSERT_EQ(d["staves"].size(), size_t(parts * stavesEach));
+    auto firstStaffOf = [&](int part) { return size_t((part - 1) * stavesEach); };
+    EXPECT_EQ(staffNameText(d, firstStaffOf(1), "abbreviatedNameBlock"), "A1");
+    EXPECT_EQ(d["staves"][firstStaffOf(63)]["abbreviatedNameBlock"], 32767);
+    EXPECT_EQ(staffNameText(d, firstStaffOf(63), "abbreviatedNameBlock"), "A63");
+    for (int part : {64, parts}) {
+        EXPECT_EQ(d["staves"][firstStaffOf(part)].value("abbreviatedNameBlock", 0), 0) << part;
+        EXPECT_EQ(staffNameText(d, firstStaffOf(part), "fullNameBlock"),
+                  "N" + std::to_string(part));
+    }
+}
+
 TEST(MusicXmlImport, CompressedScoreReadsItsRootFile) {
     const std::string mxl = scratch("twoparts.mxl");
     zip_t* archive = zip_open(mxl.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
