@@ -65,14 +65,14 @@ Json regionsOf(const PartLayout& part) {
             regions.push_back({{"region", item},
                                {"layout", "current"},
                                {"startMeasure", i + 1},
-                               {"endMeasure", i + 1},
+                               {"lastMeasure", i + 1},
                                {"startChar", kDigitZero},
                                {"base", kDecimal},
                                {"startNumber", number},
                                {"flags", kCountFromOne},
                                {"id", item}});
         }
-        regions.back()["endMeasure"] = i + 1;
+        regions.back()["lastMeasure"] = i + 1;
         previous = number;
     }
     return regions;
@@ -90,10 +90,10 @@ Json systemsOf(const PartLayout& part, Json& freezes) {
                            {"indent", part.measures[i].indent},
                            {"bottom", kSystemBottom},
                            {"firstMeasure", i + 1},
-                           {"endMeasure", end + 1},
+                           {"lastMeasure", end},
                            {"scaleA", kScaleA},
                            {"scaleB", kScaleB}});
-        freezes.push_back({{"measure", i + 1}, {"endMeasure", end + 1}, {"word1", 1}});
+        freezes.push_back({{"measure", i + 1}, {"lastMeasure", end}, {"word1", 1}});
     }
     return systems;
 }
@@ -113,7 +113,7 @@ Json restsOf(const std::vector<MeasureLayout>& measures) {
     Json rests = Json::array();
     for (size_t i = 0; i < measures.size(); ++i)
         if (measures[i].rest > 0)
-            rests.push_back({{"measure", i + 1}, {"endMeasure", i + 1 + measures[i].rest}});
+            rests.push_back({{"measure", i + 1}, {"lastMeasure", i + measures[i].rest}});
     return rests;
 }
 

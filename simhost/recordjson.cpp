@@ -60,11 +60,11 @@ Json fieldValue(const Field& f, const Bytes& b) {
     return nullptr;
 }
 
-void putField(const Field& f, const Json& value, const std::string& at, Bytes& b) {
+void putField(const Field& f, const Json& value, const std::string& at, int16_t bias, Bytes& b) {
     const uint16_t word = le::u16(b.data(), f.offset);
     switch (f.kind) {
     case FieldKind::Int16: {
-        const int64_t stored = readNumber(value, at, -32768 - f.bias, 32767 - f.bias) + f.bias;
+        const int64_t stored = readNumber(value, at, -32768 - bias, 32767 - bias) + bias;
         le::put16(b.data(), f.offset, static_cast<uint16_t>(stored));
         return;
     }
@@ -190,7 +190,8 @@ void allowOnly(const Json& object,
         bool ok = false;
         for (const char* k : known) ok |= key == k;
         if (layout)
-            for (const Field& f : layout->fields) ok |= key == f.name;
+            for (const Field& f : layout->fields)
+                ok |= key == f.name || (f.formerName && key == f.formerName);
         if (!ok) fail(at + "/" + key, "unknown member \"" + key + "\"");
     }
 }
@@ -281,7 +282,14 @@ Bytes readFields(const Json& entry, const std::string& at, const Layout& layout)
         given == entry.end() ? Bytes(layout.size, 0) : readHex(*given, at + "/bytes", &layout);
     for (const Field& f : layout.fields) {
         auto it = entry.find(f.name);
-        if (it != entry.end()) putField(f, *it, at + "/" + f.name, bytes);
+        auto former = f.formerName ? entry.find(f.formerName) : entry.end();
+        if (it != entry.end() && former != entry.end())
+            fail(at + "/" + f.formerName,
+                 std::string("give \"") + f.name + "\" or the older \"" + f.formerName +
+                     "\", not both");
+        if (it != entry.end()) putField(f, *it, at + "/" + f.name, f.bias, bytes);
+        if (former != entry.end())
+            putField(f, *former, at + "/" + f.formerName, f.formerBias, bytes);
     }
     return bytes;
 }

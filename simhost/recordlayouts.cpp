@@ -11,6 +11,10 @@ uint32_t fieldWidth(FieldKind kind) {
     }
 }
 
+Field lastMeasureField(uint32_t offset, int16_t formerBias) {
+    return {"lastMeasure", offset, FieldKind::Int16, 0xFFFF, 1, "endMeasure", formerBias};
+}
+
 using K = FieldKind;
 
 const Layout kMeasureLayout{26,
@@ -36,7 +40,7 @@ const Layout kSystemLayout{28,
                                {"bottom", 0x06, K::Int16},
                                {"firstMeasure", 0x08, K::Int16},
                                {"flags", 0x0A, K::Flags},
-                               {"endMeasure", 0x0C, K::Int16},
+                               lastMeasureField(0x0C, 0),
                                {"scaleA", 0x12, K::Int16},
                                {"scaleB", 0x16, K::Int16},
                            }};
@@ -49,13 +53,13 @@ const Layout kSystemStaffLayout{24,
 
 const Layout kFreezeLayout{12,
                            {
-                               {"endMeasure", 0x00, K::Int16},
+                               lastMeasureField(0x00, 0),
                                {"word1", 0x02, K::Int16},
                            }};
 
 const Layout kRestLayout{24,
                          {
-                             {"endMeasure", 0x02, K::Int16},
+                             lastMeasureField(0x02, 0),
                          }};
 
 const Layout kPageLayout{22,
@@ -116,7 +120,7 @@ namespace {
 std::vector<Field> currentRegionFields() {
     std::vector<Field> fields{
         {"startMeasure", 0x84, K::Int16},
-        {"endMeasure", 0x86, K::Int16, 0xFFFF, 1},
+        lastMeasureField(0x86, 1),
         {"startChar", 0x88, K::Int16},
         {"base", 0x8A, K::Int16},
         {"startNumber", 0x8C, K::Int16, 0xFFFF, -1},
@@ -163,7 +167,7 @@ const Layout kLegacyNumberRegionLayout{88,
                                        {
                                            {"startFont", 0x00, K::Font},
                                            {"startMeasure", 0x06, K::Int16},
-                                           {"endMeasure", 0x08, K::Int16, 0xFFFF, 1},
+                                           lastMeasureField(0x08, 1),
                                            {"startChar", 0x0C, K::Int16},
                                            {"base", 0x0E, K::Int16},
                                            {"startNumber", 0x10, K::Int16, 0xFFFF, -1},

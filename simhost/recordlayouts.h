@@ -25,7 +25,17 @@ struct Field {
     FieldKind kind;
     uint16_t mask = 0xFFFF;
     int16_t bias = 0;
+    // A name older files gave this field, read with its own bias, so they
+    // still read to the same bytes; it is never written.
+    const char* formerName = nullptr;
+    int16_t formerBias = 0;
 };
+
+// Every measure range is shown first to last, both inclusive, as
+// `lastMeasure`; the host stores the measure after the range. Before this
+// rule, systems, freezes and rests showed the stored value as `endMeasure`
+// and number regions showed the last measure as `endMeasure`.
+Field lastMeasureField(uint32_t offset, int16_t formerBias);
 
 // Bytes the field occupies in the record.
 uint32_t fieldWidth(FieldKind kind);

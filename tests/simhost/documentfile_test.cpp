@@ -190,6 +190,102 @@ TEST_F(DocumentFileTest, NamedFieldsBuildTheRecordBytes) {
     EXPECT_STREQ(FX_GetPartName(0, kVer), "Score");
 }
 
+// Every measure range reads as first to last measure under `lastMeasure`; the
+// older `endMeasure` still reads with the meaning it had in each section, so an
+// old file gives the same records, and an entry giving both is refused.
+TEST_F(DocumentFileTest, MeasureRangesReadTheOldAndTheNewNameToTheSameRecord) {
+    struct Case {
+        const char* entry; // the section, "@" where the range member goes
+        uint32_t tag;
+        int16_t item;
+        uint32_t offset;
+        int oldValue, lastMeasure, stored;
+        const char* place;
+    };
+    const Case cases[] = {
+        {R"("parts": [{"id": 0, "systems": [{"system": 1, "firstMeasure": 1, @}]}]})",
+         kSOSS,
+         1,
+         0x0C,
+         5,
+         4,
+         5,
+         "/parts/0/systems/0"},
+        {R"("parts": [{"id": 0, "freezes": [{"measure": 1, @, "word1": 1}]}]})",
+         kOtFM,
+         1,
+         0x00,
+         5,
+         4,
+         5,
+         "/parts/0/freezes/0"},
+        {R"("parts": [{"id": 0, "rests": [{"measure": 3, @}]}]})",
+         kRest,
+         3,
+         0x02,
+         7,
+         6,
+         7,
+         "/parts/0/rests/0"},
+        {R"("numberRegions": [{"region": 1, "startMeasure": 5, @}]})",
+         kSOMN,
+         1,
+         0x86,
+         20,
+         20,
+         21,
+         "/numberRegions/0"},
+        {R"("numberRegions": [{"region": 2, "layout": "legacy", "startMeasure": 1, @}]})",
+         kSOMN,
+         2,
+         0x08,
+         4,
+         4,
+         5,
+         "/numberRegions/0"},
+    };
+    const std::string head = R"({"format": "kx-document", "version": 1, )";
+    const auto text = [&](const Case& c, const std::string& range) {
+        std::string entry = c.entry;
+        entry.replace(entry.find('@'), 1, range);
+        return head + entry;
+    };
+    const auto stored = [](const Case& c) {
+        const Bytes record = sim::get(c.tag, c.item, 0).value_or(Bytes{});
+        if (record.size() < c.offset + 2) return -1;
+        return int(int16_t(record[c.offset] | record[c.offset + 1] << 8));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        const std::string old = "\"endMeasure\": " + std::to_string(c.oldValue);
+        const std::string last = "\"lastMeasure\": " + std::to_string(c.lastMeasure);
+
+        sim::FileResult read = sim::readDocumentText(text(c, old), "old.json");
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(stored(c), c.stored);
+
+        read = sim::readDocumentText(text(c, last), "new.json");
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(stored(c), c.stored);
+
+        // Written back, the range is in the new form only, and reads to the same record.
+        const std::string written = sim::documentText();
+        EXPECT_NE(written.find(last), std::string::npos) << written;
+        EXPECT_EQ(written.find("\"endMeasure\""), std::string::npos) << written;
+        read = sim::readDocumentText(written, "written.json");
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(stored(c), c.stored);
+        EXPECT_EQ(sim::documentText(), written);
+
+        read = sim::readDocumentText(text(c, old + ", " + last), "both.json");
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.error,
+                  std::string("both.json: ") + c.place +
+                      "/endMeasure: give \"lastMeasure\" or the older \"endMeasure\", not both");
+        EXPECT_EQ(stored(c), c.stored) << "a refused file must leave the document alone";
+    }
+}
+
 // Texts read as a person wrote them: each character one byte, the zero added.
 TEST_F(DocumentFileTest, TextsAndTextBlocksAreReadable) {
     fill();

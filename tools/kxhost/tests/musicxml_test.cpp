@@ -137,13 +137,13 @@ TEST(MusicXmlImport, CarriesSystemsNumbersRestsBarlinesAndSignatures) {
     const Json d = jsonOf(doc);
 
     // 1.8 host units a tenth (6.35 mm for 40 tenths); measure 4 takes the default margin.
-    const std::vector<std::tuple<int, int, int>> systems = {{1, 4, 180}, {4, 7, 36}, {7, 9, 90}};
+    const std::vector<std::tuple<int, int, int>> systems = {{1, 3, 180}, {4, 6, 36}, {7, 8, 90}};
     ASSERT_EQ(d["parts"].size(), 3u);
     for (const Json& part : d["parts"]) {
         ASSERT_EQ(part["systems"].size(), systems.size()) << part["name"];
         for (size_t i = 0; i < systems.size(); ++i) {
             EXPECT_EQ(part["systems"][i]["firstMeasure"], std::get<0>(systems[i]));
-            EXPECT_EQ(part["systems"][i]["endMeasure"], std::get<1>(systems[i]));
+            EXPECT_EQ(part["systems"][i]["lastMeasure"], std::get<1>(systems[i]));
             EXPECT_EQ(part["systems"][i]["indent"], std::get<2>(systems[i]));
         }
     }
@@ -156,18 +156,18 @@ TEST(MusicXmlImport, CarriesSystemsNumbersRestsBarlinesAndSignatures) {
     auto restStarts = [](const Json& part) {
         std::vector<std::pair<int, int>> out;
         for (const Json& r : part.value("rests", Json::array()))
-            out.emplace_back(r["measure"].get<int>(), r["endMeasure"].get<int>());
+            out.emplace_back(r["measure"].get<int>(), r["lastMeasure"].get<int>());
         return out;
     };
     using Rests = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(restStarts(d["parts"][0]), (Rests{{5, 7}}));
-    EXPECT_EQ(restStarts(d["parts"][1]), (Rests{{5, 7}, {7, 9}}));
-    EXPECT_EQ(restStarts(d["parts"][2]), (Rests{{5, 7}}));
+    EXPECT_EQ(restStarts(d["parts"][0]), (Rests{{5, 6}}));
+    EXPECT_EQ(restStarts(d["parts"][1]), (Rests{{5, 6}, {7, 8}}));
+    EXPECT_EQ(restStarts(d["parts"][2]), (Rests{{5, 6}}));
 
     // Numbers 1 2 3 4 10 11 1 2: a region where they jump and where they restart.
     std::vector<std::tuple<int, int, int>> regions;
     for (const Json& r : d["numberRegions"])
-        regions.emplace_back(r["startMeasure"], r["endMeasure"], r["startNumber"]);
+        regions.emplace_back(r["startMeasure"], r["lastMeasure"], r["startNumber"]);
     EXPECT_EQ(regions, (std::vector<std::tuple<int, int, int>>{{1, 4, 1}, {5, 6, 10}, {7, 8, 1}}));
 
     const Json& m = d["measures"];
@@ -214,12 +214,12 @@ TEST(MusicXmlImport, PartLayoutGivesALinkedPartItsOwnSystems) {
     auto systems = [&](size_t part) {
         std::vector<std::tuple<int, int, int>> out;
         for (const Json& s : d["parts"][part]["systems"])
-            out.emplace_back(s["firstMeasure"], s["endMeasure"], s["indent"]);
+            out.emplace_back(s["firstMeasure"], s["lastMeasure"], s["indent"]);
         return out;
     };
     using Systems = std::vector<std::tuple<int, int, int>>;
-    EXPECT_EQ(systems(1), (Systems{{1, 3, 180}, {3, 6, 18}, {6, 9, 18}}));
-    EXPECT_EQ(systems(0), (Systems{{1, 4, 180}, {4, 7, 36}, {7, 9, 90}}));
+    EXPECT_EQ(systems(1), (Systems{{1, 2, 180}, {3, 5, 18}, {6, 8, 18}}));
+    EXPECT_EQ(systems(0), (Systems{{1, 3, 180}, {4, 6, 36}, {7, 8, 90}}));
     EXPECT_EQ(systems(2), systems(0));
     EXPECT_EQ(d["parts"][1]["rests"].size(), 2u);
 
@@ -561,7 +561,7 @@ TEST(MusicXmlExport, RewritesOnlyTheMeasuresTheDocumentChanged) {
     Json d = jsonOf(doc);
     // System 2 joins system 1; the Flute's second rest goes; the final barline goes.
     Json& score = d["parts"][0];
-    score["systems"][0]["endMeasure"] = 7;
+    score["systems"][0]["lastMeasure"] = 6;
     score["systems"].erase(1);
     score["freezes"].erase(1);
     d["parts"][1]["rests"].erase(1);
@@ -714,7 +714,7 @@ TEST(MusicXmlImport, NumbersThatAreNotNumbersAreWarnedAboutAndCountedOn) {
                   std::string::npos)
             << o.err;
         // Measures 1 to 4 stay one region.
-        EXPECT_EQ(jsonOf(doc)["numberRegions"][0]["endMeasure"], 4);
+        EXPECT_EQ(jsonOf(doc)["numberRegions"][0]["lastMeasure"], 4);
         // Export leaves the number the document could not carry as it was.
         const std::string back = scratch("odd-number.back.musicxml");
         ASSERT_EQ(runKxhost({"export", doc, "--into", input, "-o", back}).status, 0);
