@@ -13,6 +13,7 @@ namespace sim {
 // new file of a unique name beside the target, is flushed to the disk, takes
 // the old file's permissions and then replaces it in one rename; the folder
 // is flushed too. Errors name the file written and the system's cause.
-FileResult replaceFile(const std::string& path, const std::string& text);
+// kxhost writes its own result files (MusicXML, pictures) through it too.
+SIM_API FileResult replaceFile(const std::string& path, const std::string& text);
 
 } // namespace sim

@@ -5,9 +5,9 @@
 
 namespace kxhost {
 
-// Writes `text` to `<path>.partial` and renames it over `path`, so a failed write
-// leaves no half-written file and the old one untouched. Throws Failure naming
-// the file.
+// Writes `text` to `path` whole or not at all, as the host saves its documents
+// (simhost/filereplace.h): a failed write leaves the old file untouched and no
+// half-written one. Throws Failure naming the file and the cause.
 void replaceFile(const std::string& path, const std::string& text);
 
 } // namespace kxhost
