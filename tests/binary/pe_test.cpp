@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "tools/binimage/filebytes.h"
 #include "tools/binimage/peimage.h"
+#include "tools/binimage/systemdlls.h"
 #include "tests/binary/pluginnames.h"
 
 namespace {
@@ -94,20 +94,9 @@ TEST_F(WindowsPlugin, ExportsExactlyTheSixEntryPointsAtOrdinalsOneToSix) {
 }
 
 TEST_F(WindowsPlugin, ImportsSystemDllsOnly) {
-    const std::set<std::string> system = {"kernel32.dll",
-                                          "user32.dll",
-                                          "msvcrt.dll",
-                                          "advapi32.dll",
-                                          "ntdll.dll",
-                                          "gdi32.dll",
-                                          "shell32.dll"};
     ASSERT_FALSE(image.importedModules.empty());
-    for (std::string name : image.importedModules) {
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-            return static_cast<char>(std::tolower(c));
-        });
-        EXPECT_EQ(system.count(name), 1u) << "imports " << name;
-    }
+    for (const std::string& name : image.importedModules)
+        EXPECT_TRUE(IsSystemDll(name)) << "imports " << name;
 }
 
 TEST_F(WindowsPlugin, VersionResourceNamesTheProductAndVersion) {

@@ -1,13 +1,13 @@
 // Checks of the plug-in file itself, read from its bytes: what the notation
 // application relies on before it calls anything.
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "abi/entrypointnames.h"
 #include "tools/binimage/elfimage.h"
 #include "tools/binimage/filebytes.h"
 #include "tools/binimage/peimage.h"
+#include "tools/binimage/systemdlls.h"
 #include "tools/kxhost/checks.h"
 #include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/reporttext.h"
@@ -38,13 +38,6 @@ constexpr const char* kVersionWords = KXHOST_VERSION_WORDS;
 
 bool isPe(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return static_cast<char>(std::tolower(c));
-    });
-    return text;
 }
 
 // The file read as the format it claims to be; a problem when it cannot be.
@@ -145,21 +138,12 @@ void exports(const CheckContext& context, Findings& findings) {
 
 void imports(const CheckContext& context, Findings& findings) {
     if (pluginIsPe(context)) {
-        // The C++ runtime is linked in: a plug-in that needs a runtime DLL of its
-        // own fails to load on a machine without it.
-        const std::set<std::string> system = {"kernel32.dll",
-                                              "user32.dll",
-                                              "msvcrt.dll",
-                                              "advapi32.dll",
-                                              "ntdll.dll",
-                                              "gdi32.dll",
-                                              "shell32.dll"};
         PeImage image;
         if (!readPe(context, findings, image)) return;
         if (image.importedModules.empty())
             findings.problem("imports nothing, not even kernel32.dll");
         for (const std::string& module : image.importedModules)
-            if (system.count(lower(module)) == 0)
+            if (!IsSystemDll(module))
                 findings.problem("imports " + module + ", which is not a system DLL");
         return;
     }
