@@ -4,7 +4,7 @@
 #include "framework/midiexpression.h"
 #include "framework/musicregion.h"
 #include "framework/recordwalk.h"
-#include "hostbinding/lebytes.h"
+#include "abi/lebytes.h"
 
 namespace {
 
