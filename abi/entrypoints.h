@@ -45,6 +45,9 @@ KX_ENTRY_POINT int32_t FXCALL FinaleExtensionInvoke(fxword ignored,
                                                     void* region,
                                                     fxword ignored2);
 
+// The host is done with the module; nothing is handed back.
 KX_ENTRY_POINT void FXCALL FinaleExtensionTerminate(fxword ignored);
 
+// Whether the menu items can be chosen now; the host may ask at any time,
+// with or without a document.
 KX_ENTRY_POINT int32_t FXCALL FinaleExtensionGetMenuStatus(fxword ignored);

@@ -15,7 +15,7 @@
 #include "hostbinding/hostexport.h"
 #include "hostbinding/prefmaps.h"
 #include "simhost/simhost.h"
-#include "tests/binding/bindingkit.h"
+#include "tests/support/bindingkit.h"
 
 namespace {
 

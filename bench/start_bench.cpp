@@ -10,7 +10,7 @@
 #include "bench/sizeddocument.h"
 #include "bench/timedinvoke.h"
 #include "simhost/simhost.h"
-#include "tests/commands/score_records.h"
+#include "tests/support/score_records.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "tests/commands/plugin_under_test.h"
+#include "tests/support/plugin_under_test.h"
 
 namespace bench {
 

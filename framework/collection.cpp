@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "framework/recordwalk.h"
@@ -201,11 +202,21 @@ bool __FCCollectionInciOther::DeleteDataForItem(uint16_t item) {
 
 bool __FCCollectionInciOther::SaveAllForItem(uint16_t item) {
     if (!DeleteDataForItem(item)) return false;
+    // The checked cast walks the class tree and costs as much as a host
+    // call; the elements of one item are nearly always of one class, so a
+    // class the cast has accepted is recognised by its type alone.
+    const std::type_info* accepted = nullptr;
     for (int32_t i = 0; i < GetCount(); ++i) {
         __FCBase* element = GetItemAt(i);
         if (!element) continue;
-        auto* record = dynamic_cast<__FCInciOther*>(element);
-        if (!record) return false;
+        __FCInciOther* record = nullptr;
+        if (accepted != nullptr && typeid(*element) == *accepted) {
+            record = static_cast<__FCInciOther*>(element);
+        } else {
+            record = dynamic_cast<__FCInciOther*>(element);
+            if (!record) return false;
+            accepted = &typeid(*element);
+        }
         record->SetCustomTag(GetCustomTag());
         if (!record->SaveNew(item)) return false;
     }

@@ -46,7 +46,9 @@ int32_t FCStaff::GetTransposeInterval() {
 
 FCString* FCStaff::CreateFullNameString() {
     FCTextBlock block;
-    block.Load(static_cast<uint16_t>(GetFullNameBlock()));
+    // A block that is not there would still name block text 0 from its
+    // defaults, and that text belongs to no staff.
+    if (!block.Load(static_cast<uint16_t>(GetFullNameBlock()))) return new FCString;
     return block.CreateRawTextString();
 }
 

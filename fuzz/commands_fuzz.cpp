@@ -14,7 +14,7 @@
 #include "fuzz/odddocument.h"
 #include "plugin/kxnewpiece.h"
 #include "simhost/simhost.h"
-#include "tests/commands/score_records.h"
+#include "tests/support/score_records.h"
 
 using namespace cmdtest;
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "simhost/simhost.h"
-#include "tests/commands/score_records.h"
+#include "tests/support/score_records.h"
 
 using namespace cmdtest;
 

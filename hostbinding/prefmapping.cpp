@@ -130,6 +130,8 @@ RawRecord runRecord(const PrefRecordRun& run, int16_t position) {
         run.rawTag, RAW_PREF_ITEM, static_cast<int16_t>(run.firstIncidence + position));
 }
 
+// A run's slices are its raw records byte for byte, so each is loaded and
+// saved in place. A slice the host cannot deliver reads as zeros.
 int16_t loadThroughRun(const PrefRecordRun& run, void* buffer, uint32_t* size) {
     const uint32_t runSize = static_cast<uint32_t>(run.count) * RAW_PREF_RECORD_SIZE;
     if (buffer == nullptr) {
@@ -137,11 +139,12 @@ int16_t loadThroughRun(const PrefRecordRun& run, void* buffer, uint32_t* size) {
         return 1;
     }
     if (*size < runSize) return 0;
+    std::memset(buffer, 0, runSize);
     for (int16_t position = 0; position < run.count; ++position) {
         RawRecord raw = runRecord(run, position);
-        load(raw);
+        uint32_t capacity = RAW_PREF_RECORD_SIZE;
         uint8_t* slice = static_cast<uint8_t*>(buffer) + position * RAW_PREF_RECORD_SIZE;
-        for (int word = 0; word < 6; ++word) le::put16(slice, 2 * word, raw.words[word]);
+        FX_LoadEData(raw.tag, raw.block, slice, &capacity, FRAMEWORK_VERSION);
     }
     *size = runSize;
     return 1;
@@ -152,10 +155,10 @@ int16_t saveThroughRun(const PrefRecordRun& run, const void* buffer, uint32_t si
     if (buffer == nullptr || size < runSize) return 0;
     for (int16_t position = 0; position < run.count; ++position) {
         RawRecord raw = runRecord(run, position);
-        const uint8_t* slice =
-            static_cast<const uint8_t*>(buffer) + position * RAW_PREF_RECORD_SIZE;
-        for (int word = 0; word < 6; ++word) raw.words[word] = le::u16(slice, 2 * word);
-        save(raw);
+        // The host only reads what is saved.
+        auto* slice = const_cast<uint8_t*>(static_cast<const uint8_t*>(buffer)) +
+                      position * RAW_PREF_RECORD_SIZE;
+        FX_SaveEData(raw.tag, raw.block, slice, RAW_PREF_RECORD_SIZE, FRAMEWORK_VERSION);
     }
     return 1;
 }

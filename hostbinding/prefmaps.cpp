@@ -423,27 +423,65 @@ constexpr bool onlyPrefTags(const Table& table) {
 static_assert(onlyPrefTags(fieldMaps) && onlyPrefTags(recordRuns),
               "a table names a tag outside 'pf'");
 
+// Each table by tag in an open-addressed index built by the compiler, so a
+// load finds its map or run in a probe or two, whatever the table's length.
+// No tag appears twice in one table.
+constexpr size_t kTagSlots = 64;
+
+constexpr size_t tagSlot(uint32_t tag) { return static_cast<uint32_t>(tag * 0x9E3779B1u) >> 26; }
+
+struct TagSlots {
+    int8_t entry[kTagSlots];
+};
+
+template <typename Table>
+constexpr TagSlots slotsOf(const Table& table) {
+    TagSlots slots{};
+    for (int8_t& e : slots.entry) e = -1;
+    for (size_t i = 0; i < std::size(table); ++i) {
+        size_t at = tagSlot(table[i].tag);
+        while (slots.entry[at] >= 0) at = (at + 1) % kTagSlots;
+        slots.entry[at] = static_cast<int8_t>(i);
+    }
+    return slots;
+}
+
+template <typename Table>
+constexpr bool eachTagOnce(const Table& table) {
+    for (size_t i = 0; i < std::size(table); ++i)
+        for (size_t j = i + 1; j < std::size(table); ++j)
+            if (table[i].tag == table[j].tag) return false;
+    return std::size(table) < kTagSlots / 2;
+}
+static_assert(eachTagOnce(fieldMaps) && eachTagOnce(recordRuns), "a tag twice, or a full index");
+
+constexpr TagSlots fieldMapSlots = slotsOf(fieldMaps);
+constexpr TagSlots recordRunSlots = slotsOf(recordRuns);
+
+template <typename Entry, size_t N>
+const Entry* byTag(const Entry (&table)[N], const TagSlots& slots, uint32_t tag) {
+    for (size_t at = tagSlot(tag);; at = (at + 1) % kTagSlots) {
+        const int8_t e = slots.entry[at];
+        if (e < 0) return nullptr;
+        if (table[e].tag == tag) return &table[e];
+    }
+}
+
 } // namespace
 
 const PrefFieldMap* mapPrefStruct(uint32_t tag, uint16_t itemNumber) {
     if (!isPrefTag(tag)) return nullptr;
-    for (const FieldMapByTag& entry : fieldMaps) {
-        if (entry.tag == tag && (!entry.itemZeroOnly || itemNumber == 0)) {
-            return &entry.map;
-        }
-    }
-    return nullptr;
+    const FieldMapByTag* entry = byTag(fieldMaps, fieldMapSlots, tag);
+    if (entry == nullptr || (entry->itemZeroOnly && itemNumber != 0)) return nullptr;
+    return &entry->map;
 }
 
 PrefRecordRun mapPrefTag(uint32_t tag, uint16_t itemNumber) {
     if (!isPrefTag(tag)) return {0, 0, 0};
-    for (const RunByTag& run : recordRuns) {
-        if (run.tag == tag && itemNumber >= run.lowItem && itemNumber <= run.highItem) {
-            const int16_t first = run.incidencePerItem ? static_cast<int16_t>(itemNumber - 1) : 0;
-            return {run.rawTag, run.count, first};
-        }
-    }
-    return {0, 0, 0};
+    const RunByTag* run = byTag(recordRuns, recordRunSlots, tag);
+    if (run == nullptr || itemNumber < run->lowItem || itemNumber > run->highItem) return {0, 0, 0};
+    const int16_t first = run->incidencePerItem ? static_cast<int16_t>(itemNumber - 1) : 0;
+    return {run->rawTag, run->count, first};
 }
 
 int32_t makePrefsFourbyte(uint16_t a, uint16_t b, uint32_t conversion) {

@@ -10,6 +10,7 @@
 #include "hostbinding/hostversion.h"
 #include "abi/lebytes.h"
 #include "hostbinding/prefmapping.h"
+#include "hostbinding/prefmaps.h"
 #include "hostbinding/recordtags.h"
 #include "hostbinding/recordversion.h"
 
@@ -50,15 +51,20 @@ int16_t loadFromStandIn(const void* block, void* data, uint32_t* size, uint32_t 
 
 } // namespace
 
-int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
-    auto host = KX_HOST(FX_LoadEData);
-    uint32_t noSize = 0;
-    uint32_t* sizeIn = size != nullptr ? size : &noSize;
-    const uint32_t capacity = *sizeIn;
-    uint32_t version = ver;
-    HandleEnigmaVersion(tag, capacity, &version);
-    if (host == nullptr) return 0;
+namespace {
 
+using HostLoad = hostbinding::HostExport<&FX_LoadEData>::Function;
+
+// The loads that need more than forwarding: the three quirky tags and the
+// preference tags. Kept apart so the plain load stays a short forward.
+[[gnu::noinline]] int16_t loadSpecial(HostLoad host,
+                                      uint32_t tag,
+                                      void* block,
+                                      void* data,
+                                      uint32_t* size,
+                                      uint32_t* sizeIn,
+                                      uint32_t capacity,
+                                      uint32_t version) {
     if (data != nullptr && (tag == kO4IXTag || tag == kO9fITag)) {
         // The host's failure is believed only when it left the cleared bytes
         // alone. Only bytes inside the caller's capacity are cleared and read.
@@ -75,31 +81,42 @@ int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint
     return host(tag, block, data, size, version);
 }
 
+} // namespace
+
+int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
+    auto host = KX_HOST(FX_LoadEData);
+    uint32_t noSize = 0;
+    uint32_t* sizeIn = size != nullptr ? size : &noSize;
+    const uint32_t capacity = *sizeIn;
+    const uint32_t version = FittedEnigmaVersion(tag, capacity, ver);
+    if (host == nullptr) return 0;
+    if (tag == kO4IXTag || tag == kO9fITag || tag == kSOSDTag || isPrefTag(tag)) {
+        return loadSpecial(host, tag, block, data, size, sizeIn, capacity, version);
+    }
+    return host(tag, block, data, size, version);
+}
+
 int16_t FX_SaveEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
     auto host = KX_HOST(FX_SaveEData);
-    uint32_t version = ver;
-    HandleEnigmaVersion(tag, size, &version);
+    const uint32_t version = FittedEnigmaVersion(tag, size, ver);
     if (host == nullptr) return 0;
-    if (ver > LAST_UNMAPPED_SAVE_VERSION) {
+    if (ver > LAST_UNMAPPED_SAVE_VERSION && isPrefTag(tag)) {
         if (std::optional<int16_t> served = SaveMappedPrefs(tag, block, data, size)) return *served;
     }
     return host(tag, block, data, size, version);
 }
 
 int16_t FX_CreateEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
-    uint32_t version = ver;
-    HandleEnigmaVersion(tag, size, &version);
+    const uint32_t version = FittedEnigmaVersion(tag, size, ver);
     return KX_CALL_OR(FX_CreateEData, 0, tag, block, data, size, version);
 }
 
 int16_t FX_NextEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
-    uint32_t version = ver;
-    HandleEnigmaVersion(tag, size, &version);
+    const uint32_t version = FittedEnigmaVersion(tag, size, ver);
     return KX_CALL_OR(FX_NextEData, 0, tag, block, data, size, version);
 }
 
 int16_t FX_PreviousEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
-    uint32_t version = ver;
-    HandleEnigmaVersion(tag, size, &version);
+    const uint32_t version = FittedEnigmaVersion(tag, size, ver);
     return KX_CALL_OR(FX_PreviousEData, 0, tag, block, data, size, version);
 }

@@ -1,5 +1,7 @@
 #include "hostbinding/recordversion.h"
 
+#include <cstddef>
+
 #include "hostbinding/hostfunctions.h"
 #include "hostbinding/hostversion.h"
 #include "hostbinding/recordtags.h"
@@ -49,44 +51,77 @@ constexpr VersionRule rules[] = {
      "Warning to plug-in developer: EDTGfhold2004 used with wrong version parameter"},
 };
 
-// One bit of 64 for a tag, from the top six bits of a multiplicative hash.
-// The mask of every ruled tag's bit lets almost every record call, whose tag
-// has no rule, leave before the scan; a tag that shares a bit only scans.
-constexpr uint64_t tagBit(uint32_t tag) {
-    return uint64_t{1} << (static_cast<uint32_t>(tag * 0x9E3779B1u) >> 26);
+constexpr size_t kRuleCount = sizeof rules / sizeof rules[0];
+
+constexpr bool eachTagAndSizeOnce() {
+    for (size_t i = 0; i < kRuleCount; ++i)
+        for (size_t j = i + 1; j < kRuleCount; ++j)
+            if (rules[i].tag == rules[j].tag && rules[i].size == rules[j].size) return false;
+    return true;
+}
+static_assert(eachTagAndSizeOnce(), "two rules for one tag and size");
+
+// The rules by tag and size in an open-addressed table, so a record call
+// finds its rule, or that it has none, in a probe or two instead of a scan
+// of every rule: most calls have a tag that has no rule at all.
+constexpr size_t kSlots = 64;
+static_assert(kRuleCount < kSlots / 2, "the table stays sparse");
+
+constexpr size_t slotOf(uint32_t tag, uint32_t size) {
+    return static_cast<uint32_t>((tag ^ (size * 0x01000193u)) * 0x9E3779B1u) >> 26;
+}
+
+struct RuleSlots {
+    int8_t rule[kSlots];
+};
+
+constexpr RuleSlots ruleSlots() {
+    RuleSlots slots{};
+    for (int8_t& r : slots.rule) r = -1;
+    for (size_t i = 0; i < kRuleCount; ++i) {
+        size_t at = slotOf(rules[i].tag, rules[i].size);
+        while (slots.rule[at] >= 0) at = (at + 1) % kSlots;
+        slots.rule[at] = static_cast<int8_t>(i);
+    }
+    return slots;
+}
+
+constexpr RuleSlots bySizeAndTag = ruleSlots();
+
+const VersionRule* ruleFor(uint32_t tag, uint32_t size) {
+    for (size_t at = slotOf(tag, size);; at = (at + 1) % kSlots) {
+        const int8_t r = bySizeAndTag.rule[at];
+        if (r < 0) return nullptr;
+        if (rules[r].tag == tag && rules[r].size == size) return &rules[r];
+    }
 }
 
 constexpr uint64_t ruledTagBits() {
     uint64_t bits = 0;
-    for (const VersionRule& rule : rules) bits |= tagBit(rule.tag);
+    for (const VersionRule& rule : rules) bits |= versionTagBit(rule.tag);
     return bits;
 }
 
-constexpr uint64_t ruledTags = ruledTagBits();
-
 } // namespace
 
+constexpr uint64_t VERSION_RULED_TAG_BITS = ruledTagBits();
+
 void HandleEnigmaVersion(uint32_t tag, uint32_t size, uint32_t* version) {
-    if ((ruledTags & tagBit(tag)) == 0) return;
-    for (const VersionRule& rule : rules) {
-        if (rule.tag != tag || rule.size != size) {
-            continue;
+    const VersionRule* rule = ruleFor(tag, size);
+    if (rule == nullptr) return;
+    switch (rule->move) {
+    case Move::Raise:
+        if (*version < rule->version) *version = rule->version;
+        break;
+    case Move::Lower:
+        if (*version > rule->version) *version = rule->version;
+        break;
+    case Move::Set: *version = rule->version; break;
+    case Move::WarnBelowThenSet:
+        if (*version < rule->version) {
+            FX_AlertMessage(0, 0, 0, rule->warning, FRAMEWORK_VERSION);
+            *version = rule->version;
         }
-        switch (rule.move) {
-        case Move::Raise:
-            if (*version < rule.version) *version = rule.version;
-            break;
-        case Move::Lower:
-            if (*version > rule.version) *version = rule.version;
-            break;
-        case Move::Set: *version = rule.version; break;
-        case Move::WarnBelowThenSet:
-            if (*version < rule.version) {
-                FX_AlertMessage(0, 0, 0, rule.warning, FRAMEWORK_VERSION);
-                *version = rule.version;
-            }
-            break;
-        }
-        return;
+        break;
     }
 }

@@ -17,6 +17,9 @@ constexpr int32_t kSystemTop = -96, kSystemBottom = -120, kScaleA = 100, kScaleB
 constexpr int32_t kStaffSpacing = -288;
 constexpr int32_t kDigitZero = 48, kDecimal = 10;
 constexpr const char* kCountFromOne = "0x0080";
+// What the host puts into a text block it makes.
+constexpr int32_t kNewBlockSetting = 100;
+constexpr const char* kNewBlockFlags = "0x1A08";
 
 std::string hexWord(uint16_t word) {
     char text[8];
@@ -127,6 +130,59 @@ Json partOf(int16_t id,
     return part;
 }
 
+// A name as the host's 8-bit texts hold it: one byte a character up to U+00FF
+// (written back in UTF-8 for the document file), '?' for any other character.
+std::string latin1Text(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<uint8_t>(utf8[i]);
+        if (lead < 0x80) {
+            out += utf8[i++];
+            continue;
+        }
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        bool sound = length > 1 && i + length <= utf8.size();
+        for (size_t k = 1; sound && k < length; ++k)
+            sound = (static_cast<uint8_t>(utf8[i + k]) & 0xC0) == 0x80;
+        if (sound && length == 2 && lead >= 0xC2 && lead <= 0xC3) {
+            out += utf8.substr(i, 2); // U+0080 to U+00FF
+        } else {
+            out += '?';
+        }
+        i += sound ? length : 1;
+    }
+    return out;
+}
+
+// The first staff of each part carries the part's full name, through a text
+// block and its raw text numbered like the staff.
+void addStaffNames(const Score& score,
+                   const std::vector<std::vector<int16_t>>& stavesOf,
+                   Json& document) {
+    Json staves = Json::array(), blocks = Json::array(), texts = Json::array();
+    for (size_t k = 0; k < stavesOf.size(); ++k) {
+        const std::string& name = score.parts()[k].name;
+        for (size_t i = 0; i < stavesOf[k].size(); ++i) {
+            const int16_t staff = stavesOf[k][i];
+            if (i > 0 || name.empty()) {
+                staves.push_back({{"staff", staff}});
+                continue;
+            }
+            staves.push_back({{"staff", staff}, {"fullNameBlock", staff}});
+            blocks.push_back({{"block", staff},
+                              {"rawText", staff},
+                              {"setting", kNewBlockSetting},
+                              {"flags", kNewBlockFlags}});
+            texts.push_back({{"text", staff}, {"chars", latin1Text(name)}});
+        }
+    }
+    document["staves"] = staves;
+    if (!blocks.empty()) {
+        document["textBlocks"] = blocks;
+        document["blockTexts"] = texts;
+    }
+}
+
 // The rests of the score: where every part rests, for as long as every part does.
 std::vector<MeasureLayout> sharedRests(const ScoreLayout& layout) {
     std::vector<MeasureLayout> shared = layout.front().measures;
@@ -189,6 +245,7 @@ void importScore(const Score& score, const std::map<int16_t, const Score*>& part
                      {"numberRegions", regionsOf(layout.front())},
                      {"preferences", preferences},
                      {"parts", parts}};
+    addStaffNames(score, stavesOf, document);
     // Names come from the file as they are; bytes that are no UTF-8 become U+FFFD.
     sim::FileResult made = sim::readDocumentText(
         document.dump(-1, ' ', false, Json::error_handler_t::replace), score.name());

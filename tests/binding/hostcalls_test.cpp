@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "tests/binding/bindingkit.h"
+#include "tests/support/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 #include "tests/binding/hostlookups.h"
 #include "platform/platform.h"

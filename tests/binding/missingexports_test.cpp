@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "tests/binding/bindingkit.h"
+#include "tests/support/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 #include "tests/binding/hostlookups.h"
 #include "tests/binding/hostprobe.h"

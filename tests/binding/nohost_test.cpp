@@ -3,7 +3,7 @@
 // function gives its missing-export result.
 #include <gtest/gtest.h>
 
-#include "tests/binding/bindingkit.h"
+#include "tests/support/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 #include "tests/binding/hostlookups.h"
 

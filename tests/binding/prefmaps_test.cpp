@@ -11,7 +11,7 @@
 #include <map>
 #include <sstream>
 
-#include "tests/binding/bindingkit.h"
+#include "tests/support/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 #include "abi/lebytes.h"
 #include "hostbinding/prefmaps.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "tests/binding/bindingkit.h"
+#include "tests/support/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 #include "hostbinding/prefmaps.h"
 

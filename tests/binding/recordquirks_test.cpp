@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tests/binding/bindingkit.h"
+#include "tests/support/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 
 namespace {

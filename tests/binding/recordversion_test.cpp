@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "tests/binding/bindingkit.h"
+#include "tests/support/bindingkit.h"
 #include "hostbinding/finalepdk.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // the one layout request that follows a successful Start Rar Aveda.
 #include <gtest/gtest.h>
 
-#include "tests/commands/plugin_under_test.h"
-#include "tests/commands/score_records.h"
+#include "tests/support/plugin_under_test.h"
+#include "tests/support/score_records.h"
 #include "simhost/simhost.h"
 
 namespace cmdtest {

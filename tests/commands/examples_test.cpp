@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "tests/commands/plugin_under_test.h"
-#include "tests/commands/score_records.h"
+#include "tests/support/plugin_under_test.h"
+#include "tests/support/score_records.h"
 #include "simhost/simhost.h"
 
 namespace cmdtest {

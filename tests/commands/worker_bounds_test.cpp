@@ -7,7 +7,7 @@
 
 #include "framework/measurenumberregions.h"
 #include "plugin/kxnewpiece.h"
-#include "tests/commands/score_records.h"
+#include "tests/support/score_records.h"
 #include "simhost/simhost.h"
 
 namespace cmdtest {

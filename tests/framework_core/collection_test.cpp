@@ -572,6 +572,37 @@ TEST_F(Loaders, SaveAllForItemStopsAtTheFirstRefusal) {
     EXPECT_EQ(sim::countCalls("FX_CreateEData"), 0);
 }
 
+// Elements of another record class of the same family are saved like the
+// collection's own, in order, whatever class came before them; an element
+// that is no incidence record stops the save where it stands.
+class LongInciRecord : public Embedded<LongInciRecord, __FCInciOther, kInciTag, 8> {};
+
+TEST_F(Loaders, SaveAllForItemSavesEveryIncidenceClassAndStopsAtAForeignElement) {
+    InciRecords records;
+    const auto add = [&](auto* record, uint8_t fill) {
+        record->Prepare(fill);
+        records.Add(record);
+    };
+    add(new InciRecord, 0x11);
+    add(new InciRecord, 0x22);
+    add(new LongInciRecord, 0x33);
+    add(new InciRecord, 0x44);
+    records.Add(new Marker(5));
+    add(new InciRecord, 0x66);
+
+    EXPECT_FALSE(records.SaveAllForItem(3));
+    const std::vector<std::vector<uint8_t>> expected = {
+        std::vector<uint8_t>(6, 0x11),
+        std::vector<uint8_t>(6, 0x22),
+        std::vector<uint8_t>(8, 0x33),
+        std::vector<uint8_t>(6, 0x44),
+    };
+    std::vector<std::vector<uint8_t>> saved;
+    for (uint16_t k = 0; sim::get(kInciTag, 3, k); ++k) saved.push_back(*sim::get(kInciTag, 3, k));
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(sim::countCalls("FX_CreateEData"), 4);
+}
+
 TEST_F(Loaders, DetailLoadersStopAtTheFirstGap) {
     for (uint16_t second : {3, 4, 6}) sim::put(kDetailTag, 2, second, 0, {1, 2, 3, 4});
     PairRecords pairs;

@@ -65,6 +65,24 @@ TEST_F(ArticulationTest, MainSymbolFontComesFromTheHostUnlessTheSymbolIsNoCharac
     EXPECT_EQ(sim::countCalls("FX_FontNumToName"), 0);
 }
 
+// Whatever host is running, the font calls carry the framework's version word.
+TEST_F(ArticulationTest, FontCallsNameTheFontAndTheFrameworkVersion) {
+    RunningFinaleVersion = 0x11000000;
+    FCArticulationDef def;
+    Typical(def);
+    char name[256];
+    sim::clearTrace();
+    def.GetMainSymbolFont(&name);
+    ASSERT_EQ(sim::countCalls("FX_FontNumToName"), 1);
+    EXPECT_EQ(sim::trace().back().args[0], 3);
+    EXPECT_EQ(sim::trace().back().version, 0x0F000200u);
+    const char petrucci[256] = "Petrucci";
+    def.SetFlippedSymbolFont(&petrucci);
+    ASSERT_EQ(sim::countCalls("FX_FontNameToNum"), 1);
+    EXPECT_EQ(sim::trace().back().text, "Petrucci");
+    EXPECT_EQ(sim::trace().back().version, 0x0F000200u);
+}
+
 TEST_F(ArticulationTest, AFontTheHostCannotNameReadsEmpty) {
     FCArticulationDef def;
     def.SetWord(2, 0x0C77); // font 0x77 is not in the table

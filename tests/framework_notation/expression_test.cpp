@@ -1,6 +1,8 @@
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "framework/categorydef.h"
 #include "framework/expression.h"
 #include "framework/measure.h"
 #include "framework/midiexpression.h"
@@ -38,6 +40,49 @@ int32_t LoadsOf(uint32_t tag) {
 }
 
 using ExpressionTest = LayoutTest;
+
+// Names, tags, versions and record sizes the host and callers know these
+// classes by.
+TEST_F(ExpressionTest, ClassesAnswerTheirNamesTagsAndSizes) {
+    FCTextExpressionDef definition;
+    FCExpression expression;
+    FCStaffListElement element;
+    FCMidiExpression midi;
+    FCCategoryDef category;
+    const struct {
+        __FCBaseData* object;
+        const char* name;
+        uint32_t tag;
+        uint32_t version;
+        bool dynamic;
+        int32_t size; // DataSizeLoad of a fixed record; dynamic ones ask the host
+    } table[] = {
+        {&definition, "FCTextExpressionDef", 0x534F4454, 0x0F000000, true, 0},
+        {&expression, "FCExpression", 0x534F4459, 0x0F000200, false, 24},
+        {&element, "FCStaffListElement", 0x6F744443, 0x0F000200, false, 2},
+        {&midi, "FCMidiExpression", 0x64744D45, 0x0F000200, false, 10},
+        {&category, "FCCategoryDef", 0x534F4344, 0x0F000200, false, 98},
+    };
+    for (const auto& c : table) {
+        EXPECT_STREQ(c.object->ClassName(), c.name);
+        EXPECT_EQ(c.object->Tag(), c.tag) << c.name;
+        EXPECT_EQ(c.object->EnigmaVersion(), c.version) << c.name;
+        EXPECT_EQ(c.object->IsDynamicSize(), c.dynamic) << c.name;
+        if (!c.dynamic) {
+            EXPECT_EQ(c.object->DataSizeLoad(), c.size) << c.name;
+        }
+        std::unique_ptr<__FCBaseData> made(c.object->CreateObject());
+        ASSERT_NE(made, nullptr) << c.name;
+        EXPECT_STREQ(made->ClassName(), c.name);
+    }
+    FCExpressions expressions;
+    FCStaffListElements list;
+    EXPECT_STREQ(expressions.ClassName(), "FCExpressions");
+    EXPECT_STREQ(list.ClassName(), "FCStaffListElements");
+    std::unique_ptr<FCStaffListElement> listed(list.CreateElement());
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->GetLoadedSize(), 0) << "filled by its first load";
+}
 
 TEST_F(ExpressionTest, NewAssignmentIsAZeroRecordReadyToPlace) {
     FCExpression expression;
@@ -111,6 +156,42 @@ TEST_F(ExpressionTest, PlacingInACellMarksTheMeasureAndAppendsAnIncidence) {
     Put16(placed, 8, 7);
     EXPECT_EQ(Stored(kAssignment, 4, 1), placed);
     EXPECT_EQ(Word(Stored(FCMeasure::kTag, 4), 0x0A), 0x4000);
+}
+
+// The measure is marked and saved before the assignment is created; a refused
+// measure save does not stop the placement, a refused create is the result.
+TEST_F(ExpressionTest, PlacingSavesTheMarkedMeasureThenCreates) {
+    const struct {
+        const char* refused;
+        bool placed;
+        uint16_t measureWord;
+    } table[] = {
+        {nullptr, true, 0x4000}, {"FX_SaveEData", true, 0}, {"FX_CreateEData", false, 0x4000}};
+    for (const auto& c : table) {
+        const std::string name = c.refused ? c.refused : "none refused";
+        sim::reset();
+        sim::put(FCMeasure::kTag, 4, 0, Zeros(26));
+        if (c.refused) sim::failCall(c.refused, 1);
+        FCExpression expression;
+        expression.SetDefinitionNumber(5);
+        FCCell cell(4, 7);
+        sim::clearTrace();
+        EXPECT_EQ(expression.SaveNewToCell(&cell), c.placed) << name;
+        std::vector<std::string> calls;
+        for (const sim::Call& call : sim::trace())
+            calls.push_back(call.fn + " " + std::to_string(call.args[0]));
+        const std::vector<std::string> expected = {
+            "FX_LoadEData " + std::to_string(FCMeasure::kTag),
+            "FX_SaveEData " + std::to_string(FCMeasure::kTag),
+            "FX_CreateEData " + std::to_string(kAssignment),
+        };
+        EXPECT_EQ(calls, expected) << name;
+        const sim::Call& create = sim::trace().back();
+        EXPECT_EQ(create.args[1], 4) << name << ": the cell's measure";
+        EXPECT_EQ(create.args[2], 0xFFFF) << name << ": the host picks the incidence";
+        EXPECT_EQ(Word(Stored(FCMeasure::kTag, 4), 0x0A), c.measureWord) << name;
+        EXPECT_EQ(sim::get(kAssignment, 4, 0).has_value(), c.placed) << name;
+    }
 }
 
 TEST_F(ExpressionTest, PlacingInAMissingMeasureWritesNothing) {

@@ -106,6 +106,8 @@ TEST_P(StaffName, ComesThroughItsTextBlock) {
     if (c.hasText) sim::put(kBlockText, 8, 0, TextOf(c.stored));
     // An expression text of the same number is not a staff name.
     sim::put(0x74787870, 8, 0, TextOf("wrong kind"));
+    // Nor is the block text a block that failed to load would point at.
+    sim::put(kBlockText, 0, 0, TextOf("stray"));
 
     FCStaff staff;
     ASSERT_TRUE(staff.Load(1));
@@ -141,6 +143,20 @@ TEST_F(StaffTest, AStaffThatIsNotThereHasNoName) {
     EXPECT_FALSE(staff.Load(4));
     std::unique_ptr<FCString> name(staff.CreateTrimmedFullNameString());
     EXPECT_STREQ(name->GetCString(), "");
+}
+
+TEST_F(StaffTest, IsTheStaffRecordOfTheHost) {
+    FCStaff staff;
+    EXPECT_EQ(staff.Tag(), 0x534F4953u); // 'SOIS'
+    EXPECT_EQ(staff.DataSizeLoad(), 114);
+    EXPECT_EQ(staff.EnigmaVersion(), 0x0F000000u);
+    staff.SetTranspositionWord(0x2F05);
+    staff.SetFullNameBlock(7);
+    std::unique_ptr<__FCBaseData> made(staff.CreateObject());
+    auto* fresh = static_cast<FCStaff*>(made.get());
+    EXPECT_STREQ(fresh->ClassName(), "FCStaff");
+    EXPECT_EQ(fresh->GetTranspositionWord(), 0);
+    EXPECT_EQ(fresh->GetFullNameBlock(), 0);
 }
 
 } // namespace

@@ -244,6 +244,29 @@ TEST_F(DefinitionTest, NewTextBlockRefusedLeavesTheDefinitionAlone) {
     EXPECT_EQ(def.GetTextBlockNumber(), 7);
 }
 
+// The definition's operations change the object only; saving it is the
+// caller's step.
+TEST_F(DefinitionTest, NoOperationSavesTheDefinition) {
+    sim::put(FCTextExpressionDef::kTag, 3, 0, DefinitionRecord(std::string("Vivo\0", 5)));
+    FCCategoryDef category;
+    category.SetNumber(2);
+    FCTextExpressionDef def;
+    ASSERT_TRUE(def.Load(3));
+    sim::clearTrace();
+    FCString text;
+    text.SetCString("Vivace");
+    ASSERT_TRUE(def.SaveNewTextBlock(&text));
+    def.SetDescription(&text);
+    ASSERT_TRUE(def.AssignToCategory(&category));
+    def.SetRehearsalMarkStyle(1);
+    ASSERT_TRUE(def.MakeRehearsalMark(3, &text));
+    std::unique_ptr<FCString> back(def.CreateTextString());
+    EXPECT_STREQ(back->GetCString(), "Vivace");
+    for (const sim::Call& call : sim::trace())
+        EXPECT_NE(call.args[0], FCTextExpressionDef::kTag) << call.fn;
+    EXPECT_EQ(Stored(FCTextExpressionDef::kTag, 3), DefinitionRecord(std::string("Vivo\0", 5)));
+}
+
 struct MarkCase {
     const char* name;
     int16_t style;

@@ -171,6 +171,32 @@ TEST_F(RawTextTest, TextEndsAtTheFirstUnitWithAZeroLowByte) {
     EXPECT_EQ(raw.GetLoadedSize(), 1);
 }
 
+// One create call: the kind's tag, number 0xFFFF for the host to assign, the
+// incidence word as it was, the whole text with its zero, the framework version.
+TEST_F(RawTextTest, SaveNewAsksTheHostForANumberInOneCall) {
+    FCString text;
+    text.SetCString("dim.");
+    for (uint32_t kind : {0u, kTxxp}) {
+        sim::reset();
+        FCRawText raw;
+        raw.SetCustomTag(kind);
+        raw.SetText(&text);
+        raw.SetBlockWord(1, 3);
+        sim::clearTrace();
+        ASSERT_TRUE(raw.SaveNew()) << std::hex << kind;
+        const auto& calls = sim::trace();
+        ASSERT_EQ(calls.size(), 1u) << std::hex << kind;
+        EXPECT_EQ(calls[0].fn, "FX_CreateEData");
+        EXPECT_EQ(calls[0].args[0], kind ? kind : kTxbl);
+        EXPECT_EQ(calls[0].args[1], 0xFFFF);
+        EXPECT_EQ(calls[0].args[2], 3) << "the incidence is not touched";
+        EXPECT_EQ(calls[0].args[5], 5);
+        EXPECT_EQ(calls[0].version, 0x0F000200u);
+        EXPECT_EQ(raw.GetBlockWord(0), 1) << "the host's number is written back";
+        EXPECT_EQ(Stored(kind ? kind : kTxbl, 1, 3), Record("dim."));
+    }
+}
+
 TEST_F(RawTextTest, SaveNewWithoutDataDoesNotCallTheHost) {
     FCRawText raw;
     sim::clearTrace();

@@ -12,6 +12,7 @@
 #include "musicxml/score.h"
 #include "simhost/simhost.h"
 #include "tools/kxhost/failure.h"
+#include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/layoutpicture.h"
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/replacefile.h"
@@ -126,7 +127,7 @@ void engrave(const std::string& score, const std::string& directory, std::ostrea
         throw inputError(score + ": mscore3 could not engrave it (status " +
                          std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
     int32_t pages = 0;
-    for (; std::filesystem::exists(page(pages + 1)); ++pages)
+    for (; std::filesystem::exists(page(pages + 1), error); ++pages)
         out << "engraved  " << page(pages + 1).string() << "\n";
     if (pages == 0) throw inputError(score + ": mscore3 wrote no page");
 }
@@ -157,14 +158,14 @@ MusicXmlCommands::MusicXmlCommands(CLI::App& app, CLI::App& run) {
     show_ = nullptr;
     for (CLI::App* sub : app.get_subcommands([](CLI::App* a) { return a->get_name() == "show"; }))
         show_ = sub;
-    const bool ownShow = show_ == nullptr;
-    if (ownShow) {
+    ownShow_ = show_ == nullptr;
+    if (ownShow_) {
         show_ = app.add_subcommand("show", "Draw a document's layout.");
         show_->add_option("DOC", showDocument_, "document file")->required();
     }
     CLI::Option* svg =
         show_->add_option("--svg", showSvg_, "draw each part's systems into this SVG file");
-    if (ownShow) svg->required();
+    if (ownShow_) svg->required();
 
     run.add_option("--musicxml",
                    runScore_,
@@ -198,10 +199,12 @@ bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
         for (const CLI::Option* option : show_->get_options())
             if (document.empty() && option->get_positional() && option->count() > 0)
                 document = option->as<std::string>();
+        if (document.empty()) document = defaultDocument();
         openDocumentFile(document);
         replaceFile(showSvg_, layoutPicture(std::nullopt, takeSnapshot()));
         out << "drawn     " << showSvg_ << "\n";
-        return true;
+        // A `show` of the command line's own goes on to list the document.
+        return ownShow_;
     }
     if (render_->parsed()) {
         for (const std::string& score : renderScores_) engrave(score, renderDirectory_, out);

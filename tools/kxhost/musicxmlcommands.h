@@ -17,7 +17,8 @@ public:
     // Adds the subcommands to `app` and the options to its `run` subcommand.
     MusicXmlCommands(CLI::App& app, CLI::App& run);
 
-    // Runs the subcommand of this family that was parsed; false when none was.
+    // Runs the subcommand of this family that was parsed; false when none was,
+    // and after drawing for a `show` that the command line has of its own.
     // Throws Failure.
     bool dispatch(std::ostream& out, std::ostream& err);
 
@@ -32,6 +33,7 @@ private:
     CLI::App* export_;
     CLI::App* render_;
     CLI::App* show_;
+    bool ownShow_ = false;
     std::string showDocument_, showSvg_;
     std::string importScore_, importOutput_;
     std::string exportDocument_, exportInto_, exportOutput_;

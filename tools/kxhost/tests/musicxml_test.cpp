@@ -245,14 +245,41 @@ TEST(MusicXmlImport, PartLayoutGivesALinkedPartItsOwnSystems) {
     }
 }
 
-// Notation programs write UTF-8; a name with other bytes still comes through.
-TEST(MusicXmlImport, NameThatIsNoUtf8KeepsWhatItCan) {
-    const std::string input = scratch("latin1.musicxml"), doc = scratch("latin1.json");
-    writeFile(input,
-              fixtureWith("<part-name>Flute</part-name>", "<part-name>Fl\xFBte</part-name>"));
-    Outcome o = runKxhost({"import", input, "-o", doc});
-    ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(jsonOf(doc)["parts"][1]["name"], "Fl\xEF\xBF\xBDte");
+// A part's name is the linked part's and the full name of its first staff, which
+// the host keeps as 8-bit text: characters beyond U+00FF become '?', and bytes
+// that are no UTF-8 (notation programs write UTF-8) still let the import go on.
+TEST(MusicXmlImport, PartNamesBecomeLinkedPartAndStaffNames) {
+    struct Case {
+        const char* given;
+        const char* partName;
+        const char* staffName;
+    };
+    const std::vector<Case> cases = {
+        {"Flute", "Flute", "Flute"},
+        {"Viol\xC3\xADn", "Viol\xC3\xADn", "Viol\xC3\xADn"},
+        {"Erhu \xE4\xBA\x8C\xE8\x83\xA1", "Erhu \xE4\xBA\x8C\xE8\x83\xA1", "Erhu ??"},
+        {"Fl\xFBte", "Fl\xEF\xBF\xBDte", "Fl?te"},
+        {"Overlong \xC1\xA1", "Overlong \xEF\xBF\xBD\xEF\xBF\xBD", "Overlong ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        const std::string input = scratch("named.musicxml"), doc = scratch("named.json");
+        writeFile(input,
+                  fixtureWith("<part-name>Flute</part-name>",
+                              std::string("<part-name>") + c.given + "</part-name>"));
+        Outcome o = runKxhost({"import", input, "-o", doc});
+        ASSERT_EQ(o.status, 0) << o.err;
+        const Json d = jsonOf(doc);
+        EXPECT_EQ(d["parts"][1]["name"], c.partName);
+        ASSERT_EQ(d["staves"].size(), 3u);
+        EXPECT_EQ(d["staves"][0]["fullNameBlock"], d["textBlocks"][0]["block"]);
+        EXPECT_EQ(d["textBlocks"][0]["rawText"], d["blockTexts"][0]["text"]);
+        EXPECT_EQ(d["blockTexts"][0]["chars"], c.staffName);
+        // The Piano's first staff is staff 2; its second staff has no name of its own.
+        EXPECT_EQ(d["staves"][1]["fullNameBlock"], 2);
+        EXPECT_EQ(d["blockTexts"][1]["chars"], "Piano");
+        EXPECT_EQ(d["staves"][2]["fullNameBlock"], 0);
+    }
 }
 
 TEST(MusicXmlImport, CompressedScoreReadsItsRootFile) {

@@ -15,8 +15,10 @@
 #include <cstring>
 
 #include "abi/fxcall.h"
-#include "simhost/fxexports.h"
+#include "abi/itemrecord.h"
 #include "abi/lebytes.h"
+#include "abi/regionrecord.h"
+#include "simhost/fxexports.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -105,7 +107,7 @@ void probe(const uint8_t* region) {
         });
         if (host.next(kRestTag, first, nullptr, 0, kVer)) host.erase(kRestTag, first, kVer);
     }
-    const uint16_t measure = le::u16(region, 4);
+    const uint16_t measure = le::u16(region, kRegionStartMeasureAt);
     edit(host, kMeasureTag, measure, 26, kVer, [](uint8_t* m) {
         le::put16(m, 0x0A, static_cast<uint16_t>((le::u16(m, 0x0A) & 0xFF0F) | 0x0050));
     });
@@ -123,16 +125,16 @@ void misbehave(const uint8_t* region) {
     Host host;
     host.alert(0, 0, 0, "rogue was here", kVer);
     host.startEdit("Rogue", kVer);
-    host.loadFrame(0, 2, static_cast<int16_t>(le::u16(region, 4)), 0, 1, kVer);
+    host.loadFrame(0, 2, static_cast<int16_t>(le::u16(region, kRegionStartMeasureAt)), 0, 1, kVer);
     host.setCurrentPart(1, kVer);
 }
 
 void fill(uint8_t* record, const char* full, const char* description, const char* shortName) {
-    std::strncpy(reinterpret_cast<char*>(record), full, 64);
-    std::strncpy(reinterpret_cast<char*>(record + 64), description, 64);
-    std::strncpy(reinterpret_cast<char*>(record + 128), shortName, 64);
-    le::put16(record, 192, 1);
-    le::put16(record, 194, 0);
+    std::strncpy(reinterpret_cast<char*>(record + kItemFullNameAt), full, kItemTextSize);
+    std::strncpy(reinterpret_cast<char*>(record + kItemDescriptionAt), description, kItemTextSize);
+    std::strncpy(reinterpret_cast<char*>(record + kItemShortNameAt), shortName, kItemTextSize);
+    le::put16(record, kItemFirstWordAt, 1);
+    le::put16(record, kItemSecondWordAt, 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "tests/commands/score_records.h"
+#include "tests/support/score_records.h"
 
 #include "simhost/simhost.h"
 

@@ -1,8 +1,9 @@
-#include "tests/commands/plugin_under_test.h"
+#include "tests/support/plugin_under_test.h"
 
 #include <memory>
 
 #include "abi/lebytes.h"
+#include "abi/regionrecord.h"
 #include "tools/kxhost/pluginmodule.h"
 
 namespace cmdtest {
@@ -17,11 +18,11 @@ int32_t invoke(int32_t index, Selection selection, uint32_t hostVersion) {
     const kxhost::EntryPoints& entry = plugin();
     entry.version(hostVersion);
     uint8_t region[kRegionRecordSize] = {};
-    le::put16(region, 2, 1); // start slot
-    le::put16(region, 4, static_cast<uint16_t>(selection.start));
-    le::put16(region, 12, 1); // end slot
-    le::put16(region, 14, static_cast<uint16_t>(selection.end));
-    le::put32(region, 16, 0x7FFFFFFF); // to the end of the last measure
+    le::put16(region, kRegionStartSlotAt, 1);
+    le::put16(region, kRegionStartMeasureAt, static_cast<uint16_t>(selection.start));
+    le::put16(region, kRegionEndSlotAt, 1);
+    le::put16(region, kRegionEndMeasureAt, static_cast<uint16_t>(selection.end));
+    le::put32(region, kRegionEndPosAt, kRegionToMeasureEnd);
     return entry.invoke(0, index, region, 0);
 }
 

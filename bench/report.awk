@@ -1,0 +1,61 @@
+# The table of ./kx bench from the case names in order, the profile totals
+# (profile_totals.awk, one line a profile) and Google Benchmark's CSV
+# medians, read in that order. Markdown on standard output.
+BEGIN { FS = "\t" }
+FNR == 1 { file++ }
+file == 1 { order[++cases] = $0; next }
+file == 2 { total[$1, $2] = $3; host[$1, $2] = $4; next }
+file == 3 {
+  # "name run_median",iterations,real_time,cpu_time,time_unit,...
+  n = split($0, f, ",")
+  if (f[1] !~ /_median"$/) next
+  label = f[1]; gsub(/"/, "", label); sub(/_median$/, "", label)
+  kind = label; sub(/.* /, "", kind)
+  name = label; sub(/ [^ ]*$/, "", name)
+  median[name, kind] = f[3]
+  next
+}
+function target(name) {
+  if (name == "forwarding") return 1.02
+  if (name ~ /^(plain|version-adjusted) load$/) return 1.05
+  if (name == "record run load") return 1.15
+  if (name == "field map load") return 1.2
+  if (name ~ /^LoadAll/) return 1.3
+  return 1.2
+}
+function own(name, kind) { return total[name, kind] - host[name, kind] }
+function thousands(x,   s, out) {
+  s = sprintf("%d", x); out = ""
+  while (length(s) > 3) { out = "," substr(s, length(s) - 2) out; s = substr(s, 1, length(s) - 3) }
+  return s out
+}
+function step(label, a, b, factor,   g, o, per4) {
+  g = total[b, "run"] / total[a, "run"]
+  o = own(b, "run") / own(a, "run")
+  # A step that is not 4x (65 535 / 40 960) is scaled to what 4x would give.
+  per4 = exp(log(g) * log(4) / log(factor))
+  printf "| %s | %.2f× | %.2f | %.2f | %s |\n", label, factor, g, o, (per4 <= 4.2 && exp(log(o) * log(4) / log(factor)) <= 4.2) ? "yes" : "**no**"
+}
+END {
+  print "| run | instructions | floor | ratio | target | met | plug-in's own | run median (µs) | floor median (µs) |"
+  print "|---|---:|---:|---:|---:|---|---:|---:|---:|"
+  for (i = 1; i <= cases; i++) {
+    c = order[i]
+    r = total[c, "run"] / total[c, "floor"]
+    printf "| %s | %s | %s | %.3f | %.2f | %s | %s | %s | %s |\n", c, thousands(total[c, "run"]), thousands(total[c, "floor"]), r, target(c), r <= target(c) ? "yes" : "**no**", thousands(own(c, "run")), median[c, "run"], median[c, "floor"]
+  }
+  print ""
+  print "Growth of each step (instructions of the larger run over the smaller; linear is the size factor; the target is 4.2 a 4× step, for the total and the plug-in's own):"
+  print ""
+  print "| step | size factor | total | plug-in's own | met |"
+  print "|---|---:|---:|---:|---|"
+  split("10 40 160 640 2560 10240 40960 65535", loads, " ")
+  for (i = 1; i < 8; i++) step("LoadAll " loads[i] " → " loads[i + 1], "LoadAll " loads[i], "LoadAll " loads[i + 1], loads[i + 1] / loads[i])
+  split("10 40 160 640 2560", systems, " ")
+  split("1 4 16 64", parts, " ")
+  for (k = 1; k <= 2; k++) {
+    cmd = k == 1 ? "Start Rar Aveda" : "Fix Indent"
+    for (i = 1; i < 5; i++) step(cmd " systems " systems[i] " → " systems[i + 1] " (4 parts)", cmd " " systems[i] "x4", cmd " " systems[i + 1] "x4", 4)
+    for (i = 1; i < 4; i++) step(cmd " parts " parts[i] " → " parts[i + 1] " (640 systems)", cmd " 640x" parts[i], cmd " 640x" parts[i + 1], 4)
+  }
+}
