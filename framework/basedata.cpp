@@ -21,12 +21,6 @@ constexpr uint16_t kAssign = 0xFFFF;
 
 } // namespace
 
-__FCBaseData::__FCBaseData()
-    : _customtag(0), _datablock(nullptr), _loadedsize(0), _dataid{}, _ownedcopy(nullptr),
-      _ownedsize(0) {}
-
-__FCBaseData::~__FCBaseData() { _ReleaseOwnedCopy(); }
-
 const char* __FCBaseData::ClassName() { return "__FCBaseData"; }
 
 uint32_t __FCBaseData::EnigmaVersion() { return FRAMEWORK_VERSION; }

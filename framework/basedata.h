@@ -17,8 +17,12 @@
 // the buffer holds. Objects are not copyable; copies are made with CloneFrom.
 class __FCBaseData : public __FCBase {
 public:
-    __FCBaseData();
-    ~__FCBaseData() override;
+    // Inline, like the root's: every clone a collection loads is built and
+    // destroyed through them.
+    __FCBaseData()
+        : _customtag(0), _datablock(nullptr), _loadedsize(0), _dataid{}, _ownedcopy(nullptr),
+          _ownedsize(0) {}
+    ~__FCBaseData() override { delete[] _ownedcopy; }
     __FCBaseData(const __FCBaseData&) = delete;
     __FCBaseData& operator=(const __FCBaseData&) = delete;
 

@@ -8,7 +8,7 @@
 
 class __FCBase {
 public:
-    __FCBase();
+    __FCBase() : _userdata(nullptr) {}
 
     // The class's own name; a constant string that lives as long as the program.
     virtual const char* ClassName();
@@ -18,7 +18,7 @@ public:
     // pointers, so destruction must always reach the most derived class.
     // Declared after the two above: the slots run ClassName, IsIdentical,
     // destructor.
-    virtual ~__FCBase();
+    virtual ~__FCBase() = default;
 
     // Framework objects made with new take their storage from the framework's
     // pool (framework/objectpool.h); the destructor is virtual, so delete
