@@ -4,41 +4,30 @@
 
 #if !defined(__SANITIZE_ADDRESS__)
 
+_ObjectPoolState _objectpool;
+
 namespace {
 
-// Block sizes are multiples of the granule up to the largest pooled size;
-// larger objects (there are few) go to the general allocator.
-constexpr std::size_t kGranule = 16;
-constexpr std::size_t kSizeClasses = 32;
-constexpr std::size_t kLargestPooled = kGranule * kSizeClasses;
+// Objects larger than the largest block (there are few) go to the general
+// allocator.
+constexpr std::size_t kGranule = _ObjectPoolState::kGranule;
+constexpr std::size_t kLargestPooled = kGranule * _ObjectPoolState::kSizeClasses;
 constexpr std::size_t kChunkBytes = 16384;
 // The chunk's link sits in its first granule, so blocks keep the chunk's alignment.
 constexpr std::size_t kChunkHeader = kGranule;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
 
 struct Chunk {
     Chunk* next;
 };
 
-FreeBlock* freeLists[kSizeClasses];
 Chunk* chunks;
-// The unused end of the newest chunk.
-unsigned char* unused;
-unsigned char* unusedEnd;
-// Pooled blocks handed out and not yet given back.
-std::size_t blocksOut;
-
-std::size_t SizeClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
 
 void AddChunk() {
     auto* chunk = static_cast<Chunk*>(::operator new(kChunkBytes));
     chunk->next = chunks;
     chunks = chunk;
-    unused = reinterpret_cast<unsigned char*>(chunk) + kChunkHeader;
-    unusedEnd = reinterpret_cast<unsigned char*>(chunk) + kChunkBytes;
+    _objectpool.unused = reinterpret_cast<unsigned char*>(chunk) + kChunkHeader;
+    _objectpool.unusedEnd = reinterpret_cast<unsigned char*>(chunk) + kChunkBytes;
 }
 
 void ReleaseChunks() {
@@ -46,46 +35,34 @@ void ReleaseChunks() {
         chunks = chunk->next;
         ::operator delete(chunk);
     }
-    for (FreeBlock*& list : freeLists) list = nullptr;
-    unused = unusedEnd = nullptr;
+    for (_ObjectPoolState::Block*& list : _objectpool.free) list = nullptr;
+    _objectpool.unused = _objectpool.unusedEnd = nullptr;
 }
 
 } // namespace
 
-void* _TakeObjectStorage(std::size_t size) {
-    if (size > kLargestPooled) return ::operator new(size);
-    const std::size_t sizeClass = SizeClass(size);
-    if (FreeBlock* block = freeLists[sizeClass]) {
-        freeLists[sizeClass] = block->next;
-        ++blocksOut;
-        return block;
-    }
-    const std::size_t bytes = (sizeClass + 1) * kGranule;
-    // What is left of the chunk (less than one block) stays unused.
-    if (static_cast<std::size_t>(unusedEnd - unused) < bytes) AddChunk();
-    void* block = unused;
-    unused += bytes;
-    ++blocksOut;
-    return block;
+void* _TakeObjectStorageSlowPath(std::size_t size) {
+    if (size == 0 || size > kLargestPooled) return ::operator new(size);
+    // The inline path found no free block and too little room in the chunk,
+    // whose rest (less than one block) stays unused.
+    AddChunk();
+    return _TakeObjectStorage(size);
 }
 
-void _GiveObjectStorage(void* block, std::size_t size) noexcept {
+void _GiveObjectStorageSlowPath(void* block, std::size_t size) noexcept {
     if (!block) return;
-    if (size > kLargestPooled) {
+    if (size == 0 || size > kLargestPooled) {
         ::operator delete(block);
         return;
     }
-    auto* freed = static_cast<FreeBlock*>(block);
-    const std::size_t sizeClass = SizeClass(size);
-    freed->next = freeLists[sizeClass];
-    freeLists[sizeClass] = freed;
-    if (--blocksOut == 0) ReleaseChunks();
+    // Only the last pooled block comes here: nothing lives in the chunks.
+    if (--_objectpool.blocksOut == 0) ReleaseChunks();
 }
 
 #else
 
-void* _TakeObjectStorage(std::size_t size) { return ::operator new(size); }
+void* _TakeObjectStorageSlowPath(std::size_t size) { return ::operator new(size); }
 
-void _GiveObjectStorage(void* block, std::size_t) noexcept { ::operator delete(block); }
+void _GiveObjectStorageSlowPath(void* block, std::size_t) noexcept { ::operator delete(block); }
 
 #endif
