@@ -319,8 +319,11 @@ bool FCPartSystemSplitter::Iterate(__FCBase*) {
     FCStaffSystem* targetSystem = SystemAt(systems, targetIndex);
     const uint16_t target = targetSystem->GetItemNo();
 
+    // A split replaces staff lists by deleting them, and is undone by
+    // deleting what it created: a host that cannot delete would be left with
+    // a list half moved and a system too many.
     if (needSplit && targetSystem->GetFirstMeasure() < start && roomToRenumber &&
-        WalkReachedTheLastSystem(systems)) {
+        HostDeletesRecords() && WalkReachedTheLastSystem(systems)) {
         SplitWrites writes(systems, targetIndex);
         bool split;
         try {
