@@ -3,7 +3,8 @@
 // made, with exactly that call failing. After every run the plug-in has
 // returned, the part the user worked in is current again, no edit or
 // clipboard is left open, no record is changed that the clean run did not
-// change, and every part's systems still cover every measure once, in order.
+// change, and every part's systems still cover every measure once, in order,
+// each with the staff list of the system its measures came from.
 // The small examples run in every test run; KX_SWEEP=all (./kx sweep) adds
 // the larger ones.
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // every run the plug-in answered 1, the user's part is current, no edit or
 // clipboard is left open, no record changed that the command does not write
 // on purpose, and every part's systems still cover every measure once, in
-// order.
+// order, each with the staff list of the system its measures came from.
 //
 // One run per case costs milliseconds, so every case runs in every test run,
 // the larger documents too.

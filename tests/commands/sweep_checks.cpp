@@ -31,12 +31,37 @@ std::string describe(const RecordAt& record) {
     return text.str();
 }
 
+namespace {
+
+PartLayout layoutOfPart() {
+    PartLayout layout;
+    layout.systems = systemsOfPart();
+    for (const sim::Key& key : sim::keys(kSystemStaffTag))
+        layout.lists[key.w0].push_back(*sim::get(kSystemStaffTag, key.w0, key.w1, key.w2));
+    return layout;
+}
+
+// The staff list the system beginning at measure showed before: that of the
+// system the measure belonged to.
+const std::vector<Bytes>* listBefore(const PartLayout& before, int16_t measure) {
+    static const std::vector<Bytes> none;
+    for (const auto& [number, system] : before.systems) {
+        if (system.first <= measure && measure < system.end) {
+            const auto list = before.lists.find(number);
+            return list == before.lists.end() ? &none : &list->second;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 Layout layoutOfEveryPart() {
     const int16_t current = sim::currentPart();
     Layout layout;
     for (int16_t part : sim::parts()) {
         sim::setCurrentPart(part);
-        layout[part] = systemsOfPart();
+        layout[part] = layoutOfPart();
     }
     sim::setCurrentPart(current);
     return layout;
@@ -45,26 +70,31 @@ Layout layoutOfEveryPart() {
 std::string layoutFault(const Layout& before) {
     const int16_t current = sim::currentPart();
     std::string fault;
-    for (const auto& [part, systems] : before) {
+    for (const auto& [part, old] : before) {
         sim::setCurrentPart(part);
-        const std::map<uint16_t, System> now = systemsOfPart();
+        const PartLayout now = layoutOfPart();
         const std::string where = "part " + std::to_string(part) + ": ";
-        if (now.empty() != systems.empty()) {
+        if (now.systems.empty() != old.systems.empty()) {
             fault += where + "systems lost or made; ";
             continue;
         }
-        if (now.empty()) continue;
-        if (now.begin()->second.first != systems.begin()->second.first)
+        if (now.systems.empty()) continue;
+        if (now.systems.begin()->second.first != old.systems.begin()->second.first)
             fault += where + "the first system moved; ";
-        if (now.rbegin()->second.end != systems.rbegin()->second.end)
+        if (now.systems.rbegin()->second.end != old.systems.rbegin()->second.end)
             fault += where + "the last system ends elsewhere; ";
-        int16_t next = now.begin()->second.first;
-        for (const auto& [number, system] : now) {
+        int16_t next = now.systems.begin()->second.first;
+        for (const auto& [number, system] : now.systems) {
+            const std::string which = where + "system " + std::to_string(number);
             if (system.first != next)
-                fault += where + "system " + std::to_string(number) + " begins at " +
-                         std::to_string(system.first) + " instead of " + std::to_string(next) +
-                         "; ";
+                fault += which + " begins at " + std::to_string(system.first) + " instead of " +
+                         std::to_string(next) + "; ";
             next = system.end;
+            const std::vector<Bytes>* expected = listBefore(old, system.first);
+            const auto list = now.lists.find(number);
+            const bool empty = list == now.lists.end();
+            if (expected && (empty ? !expected->empty() : list->second != *expected))
+                fault += which + " lost the staff list of its measures; ";
         }
     }
     sim::setCurrentPart(current);

@@ -24,13 +24,19 @@ std::set<RecordAt> changed(const Snapshot& before, const Snapshot& after);
 // "part 2 record 534f5353 7.0"
 std::string describe(const RecordAt& record);
 
-// Every part's systems, by number, as the host holds them now.
-using Layout = std::map<int16_t, std::map<uint16_t, System>>;
+// One part's systems and the staff lists stored under their numbers.
+struct PartLayout {
+    std::map<uint16_t, System> systems;
+    std::map<uint16_t, std::vector<Bytes>> lists;
+};
+// Every part's layout, as the host holds it now.
+using Layout = std::map<int16_t, PartLayout>;
 Layout layoutOfEveryPart();
 
 // Empty when every part's systems, in number order, follow on from each
-// other from the same first measure to the same end as before; otherwise
-// what is wrong.
+// other from the same first measure to the same end as before, and each
+// carries the staff list of the system its first measure belonged to
+// before; otherwise what is wrong.
 std::string layoutFault(const Layout& before);
 
 // The records a command writes on purpose, told from the document before it
