@@ -2,7 +2,8 @@
 // lookup for the life of the process, so each such host is an executable of
 // its own: this file is built once per swept export, against a substitute
 // host without it. Each menu item runs once on each example document; after
-// every run the plug-in answered 1, the user's part is current, no edit or
+// every run the plug-in answered 1 (or 0 having changed nothing, where a split
+// could not be put back), the user's part is current, no edit or
 // clipboard is left open, no record changed that the command does not write
 // on purpose, and every part's systems still cover every measure once, in
 // order, each with the staff list of the system its measures came from.
@@ -11,6 +12,7 @@
 // the larger documents too.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,14 +80,23 @@ TEST_P(MissingExportSweep, TheCommandLeavesASoundDocument) {
     const int32_t result = invoke(row.item, row.selection, row.hostVersion);
 
     const std::string run = "without " + missing;
-    // The commands report failure only for a selection they refuse, and
-    // none of these is refused.
-    EXPECT_EQ(result, 1) << run;
+    const std::set<RecordAt> changes = changed(before, snapshot());
+    // The commands report failure for a selection they refuse, which none of
+    // these is, and for a split whose writes the host refused and would not
+    // let be put back. Without FX_SaveEData the first write of a split is
+    // refused and so is putting it back: Start Rar Aveda may answer 0 there,
+    // having changed nothing.
+    if (row.item == kStartRarAveda && missing == "FX_SaveEData" && result == 0) {
+        EXPECT_TRUE(changes.empty())
+            << run << ": answered 0 after changing " << describe(*changes.begin());
+    } else {
+        EXPECT_EQ(result, 1) << run;
+    }
     EXPECT_EQ(sim::countCalls(missing), 0) << run << ": the plug-in reached it all the same";
     EXPECT_EQ(sim::currentPart(), partAfter(row, missing)) << run;
     EXPECT_EQ(sim::openEdits(), 0) << run;
     EXPECT_EQ(sim::liveClipTokens(), 0) << run;
-    for (const RecordAt& record : changed(before, snapshot())) {
+    for (const RecordAt& record : changes) {
         EXPECT_TRUE(deliberate.covers(record))
             << run << ": " << describe(record) << " changed, which the command leaves alone";
     }
