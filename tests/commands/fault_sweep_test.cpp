@@ -3,8 +3,9 @@
 // made, with exactly that call failing. After every run the plug-in has
 // returned, the part the user worked in is current again, no edit or
 // clipboard is left open, no record is changed that the clean run did not
-// change, and every part's systems still cover every measure once, in order,
-// each with the staff list of the system its measures came from.
+// change, every part's systems still cover every measure once, in order,
+// each with the staff list of the system its measures came from, and every
+// measure lies in as many number regions as before.
 // The small examples run in every test run; KX_SWEEP=all (./kx sweep) adds
 // the larger ones.
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ TEST_P(FaultSweep, EveryFailedHostCallLeavesASoundDocument) {
     const Snapshot before = snapshot();
     const auto layoutBefore = layoutOfEveryPart();
     ASSERT_EQ(layoutFault(layoutBefore), "") << "the example itself";
+    const Numbering numberingBefore = numberingOfDocument();
     sim::clearTrace();
     ASSERT_EQ(invoke(row.item, row.selection, row.hostVersion), 1);
     const std::vector<sim::Call> calls = sim::trace();
@@ -59,6 +61,7 @@ TEST_P(FaultSweep, EveryFailedHostCallLeavesASoundDocument) {
                 << run << ": " << describe(record) << " changed, which the command leaves alone";
         }
         EXPECT_EQ(layoutFault(layoutBefore), "") << run;
+        EXPECT_EQ(numberingFault(numberingBefore), "") << run;
     }
 }
 

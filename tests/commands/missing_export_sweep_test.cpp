@@ -5,8 +5,9 @@
 // every run the plug-in answered 1 (or 0 having changed nothing, where a split
 // could not be put back), the user's part is current, no edit or
 // clipboard is left open, no record changed that the command does not write
-// on purpose, and every part's systems still cover every measure once, in
-// order, each with the staff list of the system its measures came from.
+// on purpose, every part's systems still cover every measure once, in order,
+// each with the staff list of the system its measures came from, and every
+// measure lies in as many number regions as before.
 //
 // One run per case costs milliseconds, so every case runs in every test run,
 // the larger documents too.
@@ -75,6 +76,7 @@ TEST_P(MissingExportSweep, TheCommandLeavesASoundDocument) {
     const Snapshot before = snapshot();
     const Layout layoutBefore = layoutOfEveryPart();
     ASSERT_EQ(layoutFault(layoutBefore), "") << "the example itself";
+    const Numbering numberingBefore = numberingOfDocument();
     const DeliberateWrites deliberate(row);
     sim::clearTrace();
     const int32_t result = invoke(row.item, row.selection, row.hostVersion);
@@ -101,6 +103,7 @@ TEST_P(MissingExportSweep, TheCommandLeavesASoundDocument) {
             << run << ": " << describe(record) << " changed, which the command leaves alone";
     }
     EXPECT_EQ(layoutFault(layoutBefore), "") << run;
+    EXPECT_EQ(numberingFault(numberingBefore), "") << run;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples,

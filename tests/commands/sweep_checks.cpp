@@ -101,6 +101,45 @@ std::string layoutFault(const Layout& before) {
     return fault;
 }
 
+Numbering numberingOfDocument() {
+    // Where the first measure and the measure after the last are kept: the
+    // 196-byte layout, and the 88-byte one of hosts before 0x0F000000.
+    const std::map<size_t, std::pair<size_t, size_t>> kRange = {{196, {0x84, 0x86}},
+                                                                {88, {0x06, 0x08}}};
+    Numbering numbering;
+    for (const sim::Key& key : sim::keys(kNumberRegionTag)) {
+        const Bytes record = *sim::get(kNumberRegionTag, key.w0, key.w1, key.w2);
+        const auto range = kRange.find(record.size());
+        if (range == kRange.end()) continue;
+        const int16_t first = i16(record, range->second.first);
+        const int16_t end = i16(record, range->second.second);
+        for (int32_t measure = first; measure < end; ++measure)
+            ++numbering[static_cast<int16_t>(measure)];
+    }
+    return numbering;
+}
+
+std::string numberingFault(const Numbering& before) {
+    const Numbering now = numberingOfDocument();
+    std::set<int16_t> measures;
+    for (const auto& [measure, count] : before) measures.insert(measure);
+    for (const auto& [measure, count] : now) measures.insert(measure);
+    std::string fault;
+    int differing = 0;
+    for (int16_t measure : measures) {
+        const auto was = before.find(measure);
+        const auto is = now.find(measure);
+        const int wasCount = was == before.end() ? 0 : was->second;
+        const int isCount = is == now.end() ? 0 : is->second;
+        if (wasCount == isCount) continue;
+        if (differing++ == 0)
+            fault = "measure " + std::to_string(measure) + " lies in " + std::to_string(isCount) +
+                    " number regions instead of " + std::to_string(wasCount);
+    }
+    if (differing > 1) fault += " (and " + std::to_string(differing - 1) + " more measures)";
+    return fault;
+}
+
 DeliberateWrites::DeliberateWrites(const SweepCase& row) : _row(row) {
     const int16_t start = row.selection.start;
     const int16_t current = sim::currentPart();

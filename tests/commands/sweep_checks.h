@@ -39,6 +39,15 @@ Layout layoutOfEveryPart();
 // before; otherwise what is wrong.
 std::string layoutFault(const Layout& before);
 
+// How many measure-number regions each measure lies in, either record layout.
+using Numbering = std::map<int16_t, int>;
+Numbering numberingOfDocument();
+
+// Empty when every measure lies in as many number regions as before: a
+// split region left whole beside its new second half would number the
+// measures after the start twice, one made shorter without it not at all.
+std::string numberingFault(const Numbering& before);
+
 // The records a command writes on purpose, told from the document before it
 // runs, record by record: Start Rar Aveda at M writes measures M - 1 and M,
 // the number regions, and in each part the systems and staff lists from the
