@@ -151,6 +151,23 @@ protected:
         ASSERT_EQ(keyCreate(&key, recordDestroyed), 0);
     }
 
+    // Stores first on this thread and second on a thread that then waits
+    // for act to end before it ends itself.
+    void whileASecondThreadHoldsAValue(const std::function<void()>& act) {
+        ASSERT_EQ(setSpecific(key, &first), 0);
+        Gate stored;
+        Gate finish;
+        Thread parked([&] {
+            setSpecific(key, &second);
+            stored.open();
+            finish.wait();
+        });
+        stored.wait();
+        act();
+        finish.open();
+        parked.join();
+    }
+
     pthread_key_t key = 0;
     int first = 1;
     int second = 2;
@@ -186,19 +203,10 @@ TEST_F(ThreadKeys, LeaveTheLastErrorAsTheCallerHadIt) {
 
 // What the module's unload does with every key it still holds.
 TEST_F(ThreadKeys, ReleasingAKeyDestroysTheValueOfEveryThreadStillRunning) {
-    ASSERT_EQ(setSpecific(key, &first), 0);
-    Gate stored;
-    Gate finish;
-    Thread parked([&] {
-        setSpecific(key, &second);
-        stored.open();
-        finish.wait();
+    whileASecondThreadHoldsAValue([&] {
+        EXPECT_EQ(releaseKey(key), 0);
+        EXPECT_EQ(destroyedSoFar(), (std::multiset<void*>{&first, &second}));
     });
-    stored.wait();
-    EXPECT_EQ(releaseKey(key), 0);
-    EXPECT_EQ(destroyedSoFar(), (std::multiset<void*>{&first, &second}));
-    finish.open();
-    parked.join();
     EXPECT_TRUE(destroyedSoFar().empty()) << "a value was destroyed twice";
     EXPECT_EQ(releaseKey(key), EINVAL);
 }
@@ -207,20 +215,11 @@ TEST_F(ThreadKeys, ReleasingAKeyDestroysTheValueOfEveryThreadStillRunning) {
 // module's left for its exit: the unload destroys the values and gives the
 // key back while the module's code is still there.
 TEST_F(ThreadKeys, UnloadingTheModuleDestroysEveryValueItsKeysStillHold) {
-    ASSERT_EQ(setSpecific(key, &first), 0);
-    Gate stored;
-    Gate finish;
-    Thread parked([&] {
-        setSpecific(key, &second);
-        stored.open();
-        finish.wait();
+    whileASecondThreadHoldsAValue([&] {
+        unload();
+        EXPECT_EQ(destroyedSoFar(), (std::multiset<void*>{&first, &second}));
     });
-    stored.wait();
-    unload();
-    EXPECT_EQ(destroyedSoFar(), (std::multiset<void*>{&first, &second}));
-    finish.open();
-    parked.join();
-    EXPECT_TRUE(destroyedSoFar().empty());
+    EXPECT_TRUE(destroyedSoFar().empty()) << "a value was destroyed twice";
 }
 
 TEST_F(Probe, KeyCreationRefusesWhenNoRoomIsLeftAndGivesReleasedRoomAgain) {
