@@ -208,12 +208,14 @@ std::vector<DWORD> raiseEachHostException() {
 
 const std::vector<DWORD> kEachOnce(std::begin(kHostExceptions), std::end(kHostExceptions));
 
-// The module adds no handler to the host's process: the host's own handler,
-// first in the chain until a module puts one before it, sees each of its exceptions exactly once before the
-// plug-in is loaded, while it is loaded and after it is gone. The thread-
-// naming exception included: it is the host's to answer, and a debugger is
-// told of it either way, since Windows tells a debugger of an exception
-// before any handler of the process runs.
+// The module adds no handler to the host's process. The host's handler goes
+// first in the chain (this test program's own thread library has one further
+// on), where a handler the module added at its load would come before it; it
+// sees each of its exceptions exactly once before the plug-in is loaded,
+// while it is loaded and after it is gone. The thread-naming exception too:
+// it is the host's to answer, and a debugger is told of it either way, since
+// Windows tells a debugger of an exception before any handler of the process
+// runs.
 TEST(PluginInTheHost, LeavesTheHostsExceptionHandlingAsItFoundIt) {
     void* hostHandler = AddVectoredExceptionHandler(1, recordHostException);
     ASSERT_NE(hostHandler, nullptr);
