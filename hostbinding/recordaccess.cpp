@@ -120,3 +120,5 @@ int16_t FX_PreviousEData(uint32_t tag, void* block, void* data, uint32_t size, u
     const uint32_t version = FittedEnigmaVersion(tag, size, ver);
     return KX_CALL_OR(FX_PreviousEData, 0, tag, block, data, size, version);
 }
+
+bool HostDeletesRecords() { return KX_HOST(FX_DeleteEData) != nullptr; }
