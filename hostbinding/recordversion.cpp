@@ -1,9 +1,11 @@
 #include "hostbinding/recordversion.h"
 
+#include <array>
 #include <cstddef>
 
 #include "hostbinding/hostfunctions.h"
 #include "hostbinding/hostversion.h"
+#include "hostbinding/prefmaps.h"
 #include "hostbinding/recordtags.h"
 
 namespace {
@@ -61,67 +63,74 @@ constexpr bool eachTagAndSizeOnce() {
 }
 static_assert(eachTagAndSizeOnce(), "two rules for one tag and size");
 
-// The rules by tag and size in an open-addressed table, so a record call
-// finds its rule, or that it has none, in a probe or two instead of a scan
-// of every rule: most calls have a tag that has no rule at all.
-constexpr size_t kSlots = 64;
-static_assert(kRuleCount < kSlots / 2, "the table stays sparse");
-
-constexpr size_t slotOf(uint32_t tag, uint32_t size) {
-    return static_cast<uint32_t>((tag ^ (size * 0x01000193u)) * 0x9E3779B1u) >> 26;
+constexpr bool eachSizeInSixteenBits() {
+    for (const VersionRule& rule : rules)
+        if (rule.size == 0 || rule.size > UINT16_MAX) return false;
+    return true;
 }
+static_assert(eachSizeInSixteenBits(), "a rule's size is 0 or needs more than 16 bits");
 
-struct RuleSlots {
-    int8_t rule[kSlots];
-};
-
-constexpr RuleSlots ruleSlots() {
-    RuleSlots slots{};
-    for (int8_t& r : slots.rule) r = -1;
-    for (size_t i = 0; i < kRuleCount; ++i) {
-        size_t at = slotOf(rules[i].tag, rules[i].size);
-        while (slots.rule[at] >= 0) at = (at + 1) % kSlots;
-        slots.rule[at] = static_cast<int8_t>(i);
+// The record functions' fast paths take a ruled tag's fitted version for
+// all the extra work its load or save needs.
+constexpr bool rulesNameOnlyPlainTags() {
+    for (const VersionRule& rule : rules) {
+        if (isPrefTag(rule.tag)) return false;
+        for (uint32_t quirky : kQuirkyLoadTags)
+            if (rule.tag == quirky) return false;
     }
-    return slots;
+    return true;
 }
+static_assert(rulesNameOnlyPlainTags(), "a ruled tag is also a preference or a quirky tag");
 
-constexpr RuleSlots bySizeAndTag = ruleSlots();
-
-const VersionRule* ruleFor(uint32_t tag, uint32_t size) {
-    for (size_t at = slotOf(tag, size);; at = (at + 1) % kSlots) {
-        const int8_t r = bySizeAndTag.rule[at];
-        if (r < 0) return nullptr;
-        if (rules[r].tag == tag && rules[r].size == size) return &rules[r];
+constexpr VersionFit fitOf(size_t index) {
+    const VersionRule& rule = rules[index];
+    const auto size = static_cast<uint16_t>(rule.size);
+    switch (rule.move) {
+    case Move::Raise: return {rule.tag, size, 0, rule.version, UINT32_MAX};
+    case Move::Lower: return {rule.tag, size, 0, 0, rule.version};
+    case Move::Set: return {rule.tag, size, 0, rule.version, rule.version};
+    case Move::WarnBelowThenSet:
+        return {rule.tag, size, static_cast<uint16_t>(index + 1), rule.version, UINT32_MAX};
     }
+    return {};
 }
 
-constexpr uint64_t ruledTagBits() {
-    uint64_t bits = 0;
-    for (const VersionRule& rule : rules) bits |= versionTagBit(rule.tag);
-    return bits;
+// Each rule in its own slot; two rules that hash to one slot are refused
+// below, since the lookup looks at one slot only.
+constexpr VersionFits fitsBySizeAndTag() {
+    VersionFits fits{};
+    for (size_t i = 0; i < kRuleCount; ++i)
+        fits.slot[VersionFits::slotOf(rules[i].tag, rules[i].size)] = fitOf(i);
+    return fits;
+}
+
+constexpr bool eachRuleInItsOwnSlot() {
+    for (size_t i = 0; i < kRuleCount; ++i)
+        for (size_t j = i + 1; j < kRuleCount; ++j)
+            if (VersionFits::slotOf(rules[i].tag, rules[i].size) ==
+                VersionFits::slotOf(rules[j].tag, rules[j].size))
+                return false;
+    return true;
+}
+static_assert(eachRuleInItsOwnSlot(), "two rules share a slot of the table");
+
+constexpr std::array<uint32_t, kRuleCount> ruledTags() {
+    std::array<uint32_t, kRuleCount> tags{};
+    for (size_t i = 0; i < kRuleCount; ++i) tags[i] = rules[i].tag;
+    return tags;
 }
 
 } // namespace
 
-constexpr uint64_t VERSION_RULED_TAG_BITS = ruledTagBits();
+constexpr VersionFits VERSION_FITS = fitsBySizeAndTag();
+constexpr TagSet VERSION_RULED_TAGS = tagSet(ruledTags());
+static_assert(!VERSION_RULED_TAGS.clash, "two ruled tags share a slot of the set");
 
-void HandleEnigmaVersion(uint32_t tag, uint32_t size, uint32_t* version) {
-    const VersionRule* rule = ruleFor(tag, size);
-    if (rule == nullptr) return;
-    switch (rule->move) {
-    case Move::Raise:
-        if (*version < rule->version) *version = rule->version;
-        break;
-    case Move::Lower:
-        if (*version > rule->version) *version = rule->version;
-        break;
-    case Move::Set: *version = rule->version; break;
-    case Move::WarnBelowThenSet:
-        if (*version < rule->version) {
-            FX_AlertMessage(0, 0, 0, rule->warning, FRAMEWORK_VERSION);
-            *version = rule->version;
-        }
-        break;
+uint32_t HandleEnigmaVersion(uint32_t tag, uint32_t size, uint32_t version) {
+    const VersionFit* fit = versionFitFor(tag, size);
+    if (fit == nullptr) return version;
+    if (fit->warns(version)) {
+        FX_AlertMessage(0, 0, 0, rules[fit->warning - 1].warning, FRAMEWORK_VERSION);
     }
+    return fit->fitted(version);
 }
