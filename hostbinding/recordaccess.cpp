@@ -14,6 +14,7 @@
 #include "hostbinding/recordtags.h"
 #include "hostbinding/recordversion.h"
 #include "hostbinding/tagset.h"
+#include "hostbinding/versionrules.h"
 
 namespace {
 
@@ -83,7 +84,9 @@ loadRecord(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) 
             return loadFromStandIn(block, data, size, capacity);
         }
     }
-    if (std::optional<int16_t> served = LoadMappedPrefs(tag, block, data, size)) return *served;
+    if (std::optional<int16_t> served = LoadMappedPrefs(host, tag, block, data, size)) {
+        return *served;
+    }
     return host(tag, block, data, size, version);
 }
 
@@ -128,6 +131,37 @@ int16_t fastFittedRecordCall(
         tag, block, data, size, fit->fitted(ver));
 }
 
+// A load of a preference tag made with an export found earlier. A
+// preference tag has no version rule and is not quirky, so what loadRecord
+// would do is the map or run that serves it, else the plain forward.
+[[gnu::noinline]] int16_t
+loadPrefs(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
+    const HostLoadFunction host = hostbinding::HostExport<&FX_LoadEData>::found();
+    if (std::optional<int16_t> served = LoadMappedPrefs(host, tag, block, data, size)) {
+        return *served;
+    }
+    return host(tag, block, data, size, ver);
+}
+
+constexpr bool noQuirkyPrefTag() {
+    for (uint32_t tag : kQuirkyLoadTags)
+        if (isPrefTag(tag)) return false;
+    return true;
+}
+static_assert(noQuirkyPrefTag(), "a quirky tag is also a preference tag");
+
+// The record functions' fast paths take a ruled tag's fitted version for
+// all the extra work its load or save needs.
+constexpr bool rulesNameOnlyPlainTags() {
+    for (const VersionRule& rule : versionRules) {
+        if (isPrefTag(rule.tag)) return false;
+        for (uint32_t quirky : kQuirkyLoadTags)
+            if (rule.tag == quirky) return false;
+    }
+    return true;
+}
+static_assert(rulesNameOnlyPlainTags(), "a ruled tag is also a preference or a quirky tag");
+
 } // namespace
 
 int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
@@ -136,8 +170,8 @@ int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint
         if (const VersionFit* fit = versionFitFor(tag, *size)) {
             return loadFitted(tag, block, data, size, ver, fit);
         }
-        if (!isPrefTag(tag) && !quirkyLoadTags.contains(tag))
-            return host(tag, block, data, size, ver);
+        if (isPrefTag(tag)) return loadPrefs(tag, block, data, size, ver);
+        if (!quirkyLoadTags.contains(tag)) return host(tag, block, data, size, ver);
     }
     return loadRecord(tag, block, data, size, ver);
 }
