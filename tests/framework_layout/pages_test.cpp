@@ -97,6 +97,7 @@ TEST_F(LayoutTest, PageUpdatesItsLayoutAndReloads) {
     sim::onUpdateLayout([](int16_t) { sim::put(kPageTag, 2, 0, PageRecord(5)); });
     EXPECT_TRUE(page.UpdateLayout(true));
     EXPECT_EQ(sim::trace().front().args, (std::vector<int64_t>{2, 1}));
+    for (const auto& call : sim::trace()) EXPECT_EQ(call.version, FRAMEWORK_VERSION);
     EXPECT_EQ(page.GetFirstSystem(), 5);
     sim::onUpdateLayout([](int16_t) { sim::erase(kPageTag, 2, 0); });
     EXPECT_FALSE(page.UpdateLayout(false));

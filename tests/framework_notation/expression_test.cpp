@@ -303,10 +303,16 @@ TEST_F(ExpressionTest, CellAssignmentsStopAtTheFirstMissingIncidence) {
 
     FCExpressions expressions;
     expressions.Add(new FCExpression);
+    // The collection's custom tag reaches every element it loads; an
+    // assignment's own tag stays 'SODY', as the trace below shows.
+    const uint32_t kCustom = 0x74657374;
+    expressions.SetCustomTag(kCustom);
     FCCell cell(5, 2);
     sim::clearTrace();
     expressions.LoadAllInCell(&cell, 1);
     ASSERT_EQ(expressions.GetCount(), 2);
+    for (int32_t i = 0; i < expressions.GetCount(); ++i)
+        EXPECT_EQ(static_cast<FCExpression*>(expressions.GetItemAt(i))->GetCustomTag(), kCustom);
     EXPECT_EQ(static_cast<FCExpression*>(expressions.GetItemAt(0))->GetDefinitionNumber(), 10);
     auto* second = static_cast<FCExpression*>(expressions.GetItemAt(1));
     EXPECT_EQ(second->GetDefinitionNumber(), 11);

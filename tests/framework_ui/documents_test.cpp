@@ -72,6 +72,7 @@ TEST_F(DocumentsTest, LoadAllListsEveryOpenDocumentWithItsPath) {
     EXPECT_STREQ(static_cast<FCDocument*>(documents.GetItemAt(1))->GetPath(), "");
     EXPECT_EQ(std::string(static_cast<FCDocument*>(documents.GetItemAt(2))->GetPath()),
               std::string(259, 'p'));
+    for (const auto& call : sim::trace()) EXPECT_EQ(call.version, FRAMEWORK_VERSION) << call.fn;
     // A document keeps the framework's identity test, which tells no two
     // objects apart; only parts compare what they address.
     FCDocument again(1);

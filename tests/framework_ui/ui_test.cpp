@@ -234,6 +234,7 @@ TEST_P(WindowQueryTest, AnswersFromTheHostOrFallsBack) {
     EXPECT_EQ(ui.GetZoomLevel(), c.zoom);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(ui.GetDocumentWindow()), c.handle);
     EXPECT_EQ(sim::countCalls("FX_GetCurrentWindowInfo"), 4);
+    for (const auto& call : sim::trace()) EXPECT_EQ(call.version, FRAMEWORK_VERSION);
 }
 
 INSTANTIATE_TEST_SUITE_P(

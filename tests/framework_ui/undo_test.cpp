@@ -107,6 +107,11 @@ TEST_F(UndoTest, AnEditThatStandsIsOneUndoableStep) {
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].undoText, "Set barlines");
     EXPECT_EQ(steps[0].document, 1);
+    for (const auto& call : sim::trace()) {
+        if (call.fn.find("FinaleEdit") != std::string::npos) {
+            EXPECT_EQ(call.version, FRAMEWORK_VERSION) << call.fn;
+        }
+    }
     EXPECT_EQ(FinaleEditDepth, 0);
 }
 
