@@ -22,7 +22,7 @@ using RawRecord = uint8_t[RAW_PREF_RECORD_SIZE];
 
 // Fills raw from the host; zeros when the host has no such record.
 // Whatever size the host reports back, exactly 12 bytes are taken.
-void load(HostLoadFunction host, const PrefRawRead& read, RawRecord& raw) {
+inline void load(HostLoadFunction host, const PrefRawRead& read, RawRecord& raw) {
     RawBlock block(read.itemNumber, read.incidence);
     uint32_t capacity = RAW_PREF_RECORD_SIZE;
     std::memset(raw, 0, sizeof raw);
@@ -148,24 +148,26 @@ uint16_t itemNumberOf(const void* block) { return block != nullptr ? le::u16(blo
 
 } // namespace
 
-std::optional<int16_t> LoadMappedPrefs(
-    HostLoadFunction host, uint32_t tag, const void* block, void* buffer, uint32_t* size) {
-    if (!isPrefTag(tag)) return std::nullopt;
-    const uint16_t item = itemNumberOf(block);
-    if (const PrefFieldMap* map = mapPrefStruct(tag, item))
-        return loadThroughMap(host, *map, buffer, size);
-    const PrefRecordRun run = mapPrefTag(tag, item);
-    if (run.rawTag != 0) return loadThroughRun(host, run, buffer, size);
-    return std::nullopt;
+int16_t LoadMappedPrefs(HostLoadFunction host,
+                        uint32_t tag,
+                        void* block,
+                        void* buffer,
+                        uint32_t* size,
+                        uint32_t version) {
+    const PrefServing serving = prefServingOf(tag, itemNumberOf(block));
+    if (serving.map != nullptr) return loadThroughMap(host, *serving.map, buffer, size);
+    if (serving.run.rawTag != 0) return loadThroughRun(host, serving.run, buffer, size);
+    return host(tag, block, buffer, size, version);
 }
 
-std::optional<int16_t>
-SaveMappedPrefs(uint32_t tag, const void* block, const void* buffer, uint32_t size) {
-    if (!isPrefTag(tag)) return std::nullopt;
-    const uint16_t item = itemNumberOf(block);
-    if (const PrefFieldMap* map = mapPrefStruct(tag, item))
-        return saveThroughMap(*map, buffer, size);
-    const PrefRecordRun run = mapPrefTag(tag, item);
-    if (run.rawTag != 0) return saveThroughRun(run, buffer, size);
-    return std::nullopt;
+int16_t SaveMappedPrefs(HostSaveFunction host,
+                        uint32_t tag,
+                        void* block,
+                        void* buffer,
+                        uint32_t size,
+                        uint32_t version) {
+    const PrefServing serving = prefServingOf(tag, itemNumberOf(block));
+    if (serving.map != nullptr) return saveThroughMap(*serving.map, buffer, size);
+    if (serving.run.rawTag != 0) return saveThroughRun(serving.run, buffer, size);
+    return host(tag, block, buffer, size, version);
 }

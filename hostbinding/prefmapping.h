@@ -9,21 +9,29 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "hostbinding/hostexport.h"
 #include "hostbinding/hostfunctions.h"
 
-// The host's own FX_LoadEData, or null when it lacks it.
+// The host's own FX_LoadEData and FX_SaveEData.
 using HostLoadFunction = hostbinding::HostExport<&FX_LoadEData>::Function;
+using HostSaveFunction = hostbinding::HostExport<&FX_SaveEData>::Function;
 
-// The result of a load of `tag` at `block` when a field map or a record run
-// serves it, else nothing (the host is asked instead). *size is the capacity
-// on entry and receives the structure size.
-std::optional<int16_t> LoadMappedPrefs(
-    HostLoadFunction host, uint32_t tag, const void* block, void* buffer, uint32_t* size);
+// A load of `tag` at `block`: served by the tag's field map or record run
+// when one serves it, else by `host` with the caller's arguments and
+// `version`. *size is the capacity on entry and receives the size.
+int16_t LoadMappedPrefs(HostLoadFunction host,
+                        uint32_t tag,
+                        void* block,
+                        void* buffer,
+                        uint32_t* size,
+                        uint32_t version);
 
 // The same for a save of `size` bytes from buffer. A field map writes back
 // only the raw records whose words differ from the structure.
-std::optional<int16_t>
-SaveMappedPrefs(uint32_t tag, const void* block, const void* buffer, uint32_t size);
+int16_t SaveMappedPrefs(HostSaveFunction host,
+                        uint32_t tag,
+                        void* block,
+                        void* buffer,
+                        uint32_t size,
+                        uint32_t version);

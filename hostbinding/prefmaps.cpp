@@ -514,22 +514,29 @@ const MappedTag* mappedTag(uint32_t tag) {
 } // namespace
 
 const PrefFieldMap* mapPrefStruct(uint32_t tag, uint16_t itemNumber) {
-    if (!isPrefTag(tag)) return nullptr;
-    const MappedTag* mapped = mappedTag(tag);
-    if (mapped == nullptr || mapped->fieldMap < 0) return nullptr;
-    const FieldMapByTag& entry = fieldMaps[mapped->fieldMap];
-    if (entry.itemZeroOnly && itemNumber != 0) return nullptr;
-    return &entry.map;
+    return prefServingOf(tag, itemNumber).map;
 }
 
 PrefRecordRun mapPrefTag(uint32_t tag, uint16_t itemNumber) {
-    if (!isPrefTag(tag)) return {0, 0, 0};
-    const MappedTag* mapped = mappedTag(tag);
-    if (mapped == nullptr || mapped->recordRun < 0) return {0, 0, 0};
-    const RunByTag& run = recordRuns[mapped->recordRun];
-    if (itemNumber < run.lowItem || itemNumber > run.highItem) return {0, 0, 0};
-    const int16_t first = run.incidencePerItem ? static_cast<int16_t>(itemNumber - 1) : 0;
-    return {run.rawTag, run.count, first};
+    return prefServingOf(tag, itemNumber).run;
+}
+
+PrefServing prefServingOf(uint32_t tag, uint16_t itemNumber) {
+    PrefServing serving{nullptr, {0, 0, 0}};
+    const MappedTag* mapped = isPrefTag(tag) ? mappedTag(tag) : nullptr;
+    if (mapped == nullptr) return serving;
+    if (mapped->fieldMap >= 0) {
+        const FieldMapByTag& entry = fieldMaps[mapped->fieldMap];
+        if (!entry.itemZeroOnly || itemNumber == 0) serving.map = &entry.map;
+    }
+    if (mapped->recordRun >= 0) {
+        const RunByTag& run = recordRuns[mapped->recordRun];
+        if (itemNumber >= run.lowItem && itemNumber <= run.highItem) {
+            const int16_t first = run.incidencePerItem ? static_cast<int16_t>(itemNumber - 1) : 0;
+            serving.run = {run.rawTag, run.count, first};
+        }
+    }
+    return serving;
 }
 
 int32_t makePrefsFourbyte(uint16_t a, uint16_t b, uint32_t conversion) {

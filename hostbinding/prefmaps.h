@@ -97,6 +97,14 @@ struct PrefRecordRun {
 
 PrefRecordRun mapPrefTag(uint32_t tag, uint16_t itemNumber);
 
+// Both of the above from one lookup of the tag, for a load or save of `tag`
+// at `itemNumber`: a field map, when there is one, serves before a run.
+struct PrefServing {
+    const PrefFieldMap* map; // as mapPrefStruct gives it
+    PrefRecordRun run;       // as mapPrefTag gives it
+};
+PrefServing prefServingOf(uint32_t tag, uint16_t itemNumber);
+
 // The 32-bit field held by words a and b under conversion 1 or 2; 0 for any other.
 int32_t makePrefsFourbyte(uint16_t a, uint16_t b, uint32_t conversion);
 // Splits value into *a and *b under conversion 1 or 2; stores nothing for any other.

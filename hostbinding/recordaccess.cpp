@@ -59,9 +59,10 @@ static_assert(!quirkyLoadTags.clash, "two quirky tags share a slot of the set");
 // nothing but its version fitted, without a warning, the fast path makes the
 // one host call the whole algorithm would make, with the same version. It
 // calls nothing else, so it needs no stack frame: most record calls cost a
-// few comparisons more than the host's own function. Everything else
-// (the first call's lookup, a missing export, a warning, the quirky and the
-// preference tags) takes the whole algorithm, kept out of line.
+// few comparisons more than the host's own function. A load of a preference
+// tag goes from there straight to its mapping. Everything else (the first
+// call's lookup, a missing block, size or export, a warning, the quirky
+// tags) takes the whole algorithm, kept out of line.
 
 [[gnu::noinline]] int16_t
 loadRecord(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
@@ -84,9 +85,7 @@ loadRecord(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) 
             return loadFromStandIn(block, data, size, capacity);
         }
     }
-    if (std::optional<int16_t> served = LoadMappedPrefs(host, tag, block, data, size)) {
-        return *served;
-    }
+    if (isPrefTag(tag)) return LoadMappedPrefs(host, tag, block, data, size, version);
     return host(tag, block, data, size, version);
 }
 
@@ -96,7 +95,7 @@ saveRecord(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
     const uint32_t version = FittedEnigmaVersion(tag, size, ver);
     if (host == nullptr) return 0;
     if (ver > LAST_UNMAPPED_SAVE_VERSION && isPrefTag(tag)) {
-        if (std::optional<int16_t> served = SaveMappedPrefs(tag, block, data, size)) return *served;
+        return SaveMappedPrefs(host, tag, block, data, size, version);
     }
     return host(tag, block, data, size, version);
 }
@@ -120,27 +119,15 @@ int16_t fastFittedRecordCall(
     return fittedRecordCall<Self>(name, tag, block, data, size, ver);
 }
 
-// A ruled load of a tag that is neither quirky nor a preference tag
-// (recordversion.cpp makes sure every ruled tag is neither), made with an
-// export found earlier: it needs only its version fitted. Apart from the
+// A ruled load of a tag that is neither quirky nor a preference tag (see
+// rulesNameOnlyPlainTags), made with an export found earlier: it needs only
+// its version fitted. Apart from the
 // fast path, so that the plain load keeps to the registers it was given.
 [[gnu::noinline]] int16_t loadFitted(
     uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver, const VersionFit* fit) {
     if (fit->warns(ver)) return loadRecord(tag, block, data, size, ver);
     return hostbinding::HostExport<&FX_LoadEData>::found()(
         tag, block, data, size, fit->fitted(ver));
-}
-
-// A load of a preference tag made with an export found earlier. A
-// preference tag has no version rule and is not quirky, so what loadRecord
-// would do is the map or run that serves it, else the plain forward.
-[[gnu::noinline]] int16_t
-loadPrefs(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
-    const HostLoadFunction host = hostbinding::HostExport<&FX_LoadEData>::found();
-    if (std::optional<int16_t> served = LoadMappedPrefs(host, tag, block, data, size)) {
-        return *served;
-    }
-    return host(tag, block, data, size, ver);
 }
 
 constexpr bool noQuirkyPrefTag() {
@@ -170,7 +157,9 @@ int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint
         if (const VersionFit* fit = versionFitFor(tag, *size)) {
             return loadFitted(tag, block, data, size, ver, fit);
         }
-        if (isPrefTag(tag)) return loadPrefs(tag, block, data, size, ver);
+        // A preference tag has no version rule and is not quirky, so all
+        // there is to do is the mapping.
+        if (isPrefTag(tag)) return LoadMappedPrefs(host, tag, block, data, size, ver);
         if (!quirkyLoadTags.contains(tag)) return host(tag, block, data, size, ver);
     }
     return loadRecord(tag, block, data, size, ver);
