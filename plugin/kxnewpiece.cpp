@@ -107,9 +107,18 @@ public:
         return system->SaveAs(number);
     }
 
-    // original: the freeze record as read at number, or null where none was.
-    bool SaveFreeze(FCFreezeSystem* freeze, uint16_t number, FCFreezeSystem* original) {
-        if (original) _freezes[number].reset(original->CreateClone());
+    // Reads the freeze record stored at number, to be put back as it was;
+    // the record as read, or null where there is none.
+    FCFreezeSystem* ReadFreeze(uint16_t number) {
+        auto freeze = std::make_unique<FCFreezeSystem>();
+        if (!freeze->Load(number)) return nullptr;
+        std::unique_ptr<__FCBaseData>& kept = _freezes[number];
+        kept = std::move(freeze);
+        return static_cast<FCFreezeSystem*>(kept.get());
+    }
+
+    // Put back as ReadFreeze found it at number: the record, or none.
+    bool SaveFreeze(FCFreezeSystem* freeze, uint16_t number) {
         _done.push_back({Kind::Freeze, number});
         return freeze->SaveAs(number);
     }
@@ -130,16 +139,19 @@ public:
         return _lists.at(number)->SaveAllForItem(target);
     }
 
-    // Puts back everything written, latest first.
-    void Undo() {
+    // Puts back everything written, latest first; true when every record is
+    // as it was read. Each record is put back on its own, so one the host
+    // refuses leaves the others to be put back all the same. A refused
+    // put-back is asked once more: a host that refused a write for a passing
+    // reason takes it the second time, while one that refuses for good would
+    // only refuse every further try too.
+    bool Undo() {
+        bool restored = true;
         for (auto step = _done.rbegin(); step != _done.rend(); ++step) {
-            switch (step->kind) {
-            case Kind::System: PutBack<FCStaffSystem>(_systems, step->number); break;
-            case Kind::Freeze: PutBack<FCFreezeSystem>(_freezes, step->number); break;
-            case Kind::List: _lists.at(step->number)->SaveAllForItem(step->number); break;
-            }
+            if (!PutBack(*step) && !PutBack(*step)) restored = false;
         }
         _done.clear();
+        return restored;
     }
 
 private:
@@ -150,17 +162,27 @@ private:
     };
     using Originals = std::map<uint16_t, std::unique_ptr<__FCBaseData>>;
 
+    bool PutBack(const Step& step) {
+        switch (step.kind) {
+        case Kind::System: return PutBack<FCStaffSystem>(_systems, step.number);
+        case Kind::Freeze: return PutBack<FCFreezeSystem>(_freezes, step.number);
+        case Kind::List: return _lists.at(step.number)->SaveAllForItem(step.number);
+        }
+        return false;
+    }
+
     // The record as read back under its number, or gone where there was none.
     template <typename Record>
-    static void PutBack(Originals& originals, uint16_t number) {
+    static bool PutBack(Originals& originals, uint16_t number) {
         const auto original = originals.find(number);
-        if (original != originals.end()) {
-            static_cast<Record*>(original->second.get())->SaveAs(number);
-            return;
-        }
+        if (original != originals.end())
+            return static_cast<Record*>(original->second.get())->SaveAs(number);
         Record gone;
         gone.SetBlockWord(0, number);
-        gone.DeleteData();
+        if (gone.DeleteData()) return true;
+        // A delete fails too where nothing is stored, as after a refused
+        // write that would have made the record.
+        return !gone.Load(number);
     }
 
     Originals _systems;
@@ -176,17 +198,18 @@ bool SplitSystem(SplitWrites& writes, FCStaffSystem* system, int16_t start) {
     const uint16_t number = system->GetItemNo();
     const int16_t first = system->GetFirstMeasure();
     const int16_t end = system->GetEndMeasure();
+    // No freeze record belongs inside a system, but a damaged document may
+    // hold one at start; the second half's record replaces it, so it is read
+    // first, to be put back.
+    writes.ReadFreeze(static_cast<uint16_t>(start));
     system->SetEndMeasure(start);
     if (!writes.SaveSystem(system, number)) return false;
 
-    FCFreezeSystem firstHalfFreeze;
-    if (firstHalfFreeze.Load(static_cast<uint16_t>(first))) {
-        std::unique_ptr<__FCBaseData> asRead(firstHalfFreeze.CreateClone());
+    if (FCFreezeSystem* asRead = writes.ReadFreeze(static_cast<uint16_t>(first))) {
+        FCFreezeSystem firstHalfFreeze;
+        firstHalfFreeze.CloneFrom(asRead);
         firstHalfFreeze.SetEndMeasure(start);
-        if (!writes.SaveFreeze(&firstHalfFreeze,
-                               static_cast<uint16_t>(first),
-                               static_cast<FCFreezeSystem*>(asRead.get())))
-            return false;
+        if (!writes.SaveFreeze(&firstHalfFreeze, static_cast<uint16_t>(first))) return false;
     }
 
     system->SetFirstMeasure(start);
@@ -195,8 +218,7 @@ bool SplitSystem(SplitWrites& writes, FCStaffSystem* system, int16_t start) {
 
     FCFreezeSystem secondHalfFreeze;
     secondHalfFreeze.SetEndMeasure(end);
-    // Start lies inside a system, where no freeze record belongs.
-    return writes.SaveFreeze(&secondHalfFreeze, static_cast<uint16_t>(start), nullptr);
+    return writes.SaveFreeze(&secondHalfFreeze, static_cast<uint16_t>(start));
 }
 
 // After a split the systems from target on have moved up one number; the
@@ -331,14 +353,16 @@ bool FCPartSystemSplitter::Iterate(__FCBase*) {
         }
         if (split) {
             CopyFirstIndent(static_cast<uint16_t>(target + 1));
-        } else {
-            writes.Undo();
+        } else if (!writes.Undo()) {
+            _layoutlost = true;
         }
     } else if (targetSystem->GetFirstMeasure() == start) {
         CopyFirstIndent(target);
     }
+    // Laid out again even when the layout could not be put back, so that
+    // what the user sees is what the records now hold.
     systems.UpdateFullLayout();
-    return true;
+    return !_layoutlost;
 }
 
 bool FCPartMMRestSplitter::Iterate(__FCBase*) {
@@ -416,6 +440,10 @@ bool NewPiece(FCMusicRegion* region) {
     parts.LoadAll();
     FCPartSystemSplitter systems(start);
     parts.ForEachWithScope(&systems);
+    // The host took a split's writes but not their undoing: the command has
+    // failed, and marking a new piece over the damage would only add to what
+    // the user has to put right.
+    if (systems.LostLayout()) return false;
 
     FCMultiMeasureRestPrefs restPrefs;
     restPrefs.Load(1);

@@ -18,7 +18,8 @@ class FCMusicRegion;
 // Start Rar Aveda: makes the first measure of the selection the first
 // measure of a new piece; only that measure of the selection counts. False,
 // with nothing loaded or changed, for a selection that starts at the first
-// measure or before it, and for an empty one.
+// measure or before it, and for an empty one. False too, with nothing more
+// written, when a part's layout could be neither split nor put back.
 bool NewPiece(FCMusicRegion* region);
 
 // Fix Indent: gives the systems that begin a new piece inside the selection
@@ -28,9 +29,10 @@ bool FixIndent(FCMusicRegion* region);
 
 // ---- per-part and per-region workers ---------------------------------------
 // The part workers ignore the element they are handed and work on whatever
-// part the host has current (FCParts::ForEachWithScope switches parts). Every
-// Iterate returns true, so a walk visits every element. A start measure
-// outside 2..32767 changes nothing: no 16-bit measure field could hold it.
+// part the host has current (FCParts::ForEachWithScope switches parts). Each
+// Iterate returns true, so a walk visits every element; only the system
+// splitter may end one (below). A start measure outside 2..32767 changes
+// nothing: no 16-bit measure field could hold it.
 
 // The workers that cut something at the first measure of a new piece.
 class __FCStartMeasureHandler : public FCIteratorHandler {
@@ -45,11 +47,18 @@ private:
 };
 
 // Cuts the current part's staff system at the start measure, so that a system
-// begins there, and gives that system the first system's indent.
+// begins there, and gives that system the first system's indent. A split the
+// host refuses midway is undone; when the undoing is refused too, Iterate
+// returns false, so the walk ends in that part.
 class FCPartSystemSplitter : public __FCStartMeasureHandler {
 public:
     explicit FCPartSystemSplitter(int32_t startMeasure) : __FCStartMeasureHandler(startMeasure) {}
     bool Iterate(__FCBase* part) override;
+    // Whether a part's layout is left neither split nor as it was read.
+    bool LostLayout() const { return _layoutlost; }
+
+private:
+    bool _layoutlost = false;
 };
 
 // Cuts the current part's multimeasure rest that runs across the start measure.

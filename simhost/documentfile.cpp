@@ -291,8 +291,10 @@ void readParts(const Json& json, Document& doc, Placed& placed) {
             const std::string at = "/parts/" + std::to_string(i);
             const Json& p = (*parts)[i];
             allowOnly(p, at, {"id", "name", "systems", "staffLists", "freezes", "rests", "pages"});
-            const auto id = static_cast<int16_t>(
-                readNumber(requireMember(p, "id", at), at + "/id", -32768, 32767));
+            // Parts are walked upwards from the score, so a part below 0 is one
+            // no walk reaches; -1 besides means "no part" to a plug-in.
+            const auto id =
+                static_cast<int16_t>(readNumber(requireMember(p, "id", at), at + "/id", 0, 32767));
             if (doc.parts.count(id))
                 fail(at + "/id", "part " + std::to_string(id) + " is given twice");
             Part& part = doc.parts[id];

@@ -112,6 +112,10 @@ const std::vector<std::string> kStartAtSix = {
     "p0 FX_LoadEData SOIu 3.1.0 buffer 24",
     "p0 FX_LoadEData SOIu 3.2.0 buffer 24",
     "p0 FX_LoadEData SOIu 3.2.0 buffer 24",
+    // The freeze record the second half will replace, read before any write
+    // so that an undo can put back a stray one a damaged document holds
+    // there; a sound one has none.
+    "p0 FX_LoadEData otFM 6.0.0 buffer 12",
     // System 3 [5,7) is cut at 6: first half, its freeze record, second half
     // over number 4, the second half's freeze record; then old system 4 moves to 5.
     "p0 FX_SaveEData SOSS 3.0.0 buffer 28",

@@ -413,6 +413,42 @@ TEST_F(DocumentFileTest, EveryKindOfBadDocumentIsNamedWithItsPlace) {
     }
 }
 
+// A part below the score would never be walked, and -1 is what the host
+// answers for "no part"; the score and the parts above it read.
+TEST_F(DocumentFileTest, PartIdsBelowTheScoreAreRefused) {
+    struct Case {
+        const char* id;
+        const char* error; // null: the file reads
+    };
+    const Case cases[] = {
+        {"-1", "bad.json: /parts/1/id: -1 is out of range (0 to 32767)"},
+        {"-32768", "bad.json: /parts/1/id: -32768 is out of range (0 to 32767)"},
+        {"0", "bad.json: /parts/1/id: part 0 is given twice"},
+        {"1", nullptr},
+    };
+    sim::put(kSOMS, 9, 0, Bytes{9});
+    for (const Case& c : cases) {
+        const std::string text =
+            std::string(R"({"format": "kx-document", "version": 1, "parts": [{"id": 0}, {"id": )") +
+            c.id + "}]}";
+        const sim::FileResult result = sim::readDocumentText(text, "bad.json");
+        if (c.error) {
+            EXPECT_FALSE(result.ok) << text;
+            EXPECT_EQ(result.error, c.error);
+            EXPECT_EQ(sim::get(kSOMS, 9, 0), Bytes{9})
+                << "a bad file must leave the document alone";
+        } else {
+            EXPECT_TRUE(result.ok) << result.error;
+            EXPECT_EQ(sim::parts(), (std::vector<int16_t>{0, 1}));
+        }
+    }
+    // The score alone, given by its id.
+    const sim::FileResult score = sim::readDocumentText(
+        R"({"format": "kx-document", "version": 1, "parts": [{"id": 0}]})", "score.json");
+    EXPECT_TRUE(score.ok) << score.error;
+    EXPECT_EQ(sim::parts(), (std::vector<int16_t>{0}));
+}
+
 // The JSON parser stops at a NUL byte as at the end of the text, so a whole
 // document followed by a NUL and anything at all would read as that document.
 TEST_F(DocumentFileTest, ANulByteIsRefusedWhereItStands) {
