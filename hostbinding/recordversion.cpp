@@ -6,7 +6,6 @@
 
 #include "hostbinding/hostfunctions.h"
 #include "hostbinding/hostversion.h"
-#include "hostbinding/recordtags.h"
 #include "hostbinding/versionrules.h"
 
 namespace {
@@ -34,10 +33,10 @@ constexpr VersionFit fitOf(size_t index) {
     const VersionRule& rule = versionRules[index];
     const auto size = static_cast<uint16_t>(rule.size);
     switch (rule.move) {
-    case Move::Raise: return {rule.tag, size, 0, rule.version, UINT32_MAX};
-    case Move::Lower: return {rule.tag, size, 0, 0, rule.version};
-    case Move::Set: return {rule.tag, size, 0, rule.version, rule.version};
-    case Move::WarnBelowThenSet:
+    case VersionMove::Raise: return {rule.tag, size, 0, rule.version, UINT32_MAX};
+    case VersionMove::Lower: return {rule.tag, size, 0, 0, rule.version};
+    case VersionMove::Set: return {rule.tag, size, 0, rule.version, rule.version};
+    case VersionMove::WarnBelowThenSet:
         return {rule.tag, size, static_cast<uint16_t>(index + 1), rule.version, UINT32_MAX};
     }
     return {};

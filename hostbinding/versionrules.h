@@ -11,12 +11,12 @@
 
 #include "hostbinding/recordtags.h"
 
-enum class Move { Raise, Lower, Set, WarnBelowThenSet };
+enum class VersionMove { Raise, Lower, Set, WarnBelowThenSet };
 
 struct VersionRule {
     uint32_t tag;
     uint32_t size;
-    Move move;
+    VersionMove move;
     uint32_t version;
     const char* warning;
 };
@@ -24,32 +24,32 @@ struct VersionRule {
 // No two rules share a tag and a size, so at most one applies; no rule has
 // size 0, so a call that passes no size keeps its version.
 inline constexpr VersionRule versionRules[] = {
-    {kMeasureTag, 26, Move::Raise, 0x0A000000, nullptr},
-    {kMeasureTag, 24, Move::Set, 0x09000000, nullptr},
-    {kStaffSystemTag, 28, Move::Raise, 0x0A000000, nullptr},
-    {kStaffSystemTwinTag, 28, Move::Raise, 0x0A000000, nullptr},
-    {kStaffSystemTag, 24, Move::Raise, 0x06000000, nullptr},
-    {kStaffSystemTwinTag, 24, Move::Raise, 0x06000000, nullptr},
-    {kStaffSystemTag, 22, Move::Set, 0x05000000, nullptr},
-    {kStaffSystemTwinTag, 22, Move::Set, 0x05000000, nullptr},
-    {kStaffTag, 66, Move::Set, 0x05000000, nullptr},
-    {kStaffTag, 102, Move::Set, 0x08000000, nullptr},
-    {kTextBlockTag, 48, Move::Lower, 0x08000000, nullptr},
+    {kMeasureTag, 26, VersionMove::Raise, 0x0A000000, nullptr},
+    {kMeasureTag, 24, VersionMove::Set, 0x09000000, nullptr},
+    {kStaffSystemTag, 28, VersionMove::Raise, 0x0A000000, nullptr},
+    {kStaffSystemTwinTag, 28, VersionMove::Raise, 0x0A000000, nullptr},
+    {kStaffSystemTag, 24, VersionMove::Raise, 0x06000000, nullptr},
+    {kStaffSystemTwinTag, 24, VersionMove::Raise, 0x06000000, nullptr},
+    {kStaffSystemTag, 22, VersionMove::Set, 0x05000000, nullptr},
+    {kStaffSystemTwinTag, 22, VersionMove::Set, 0x05000000, nullptr},
+    {kStaffTag, 66, VersionMove::Set, 0x05000000, nullptr},
+    {kStaffTag, 102, VersionMove::Set, 0x08000000, nullptr},
+    {kTextBlockTag, 48, VersionMove::Lower, 0x08000000, nullptr},
     {kTextBlockTag,
      26,
-     Move::WarnBelowThenSet,
+     VersionMove::WarnBelowThenSet,
      0x09000000,
      "Warning to plug-in developer: EDTTextBlock2004 used with wrong version parameter"},
-    {kShapeExpressionTag, 12, Move::Lower, 0x08000000, nullptr},
+    {kShapeExpressionTag, 12, VersionMove::Lower, 0x08000000, nullptr},
     {kShapeExpressionTag,
      34,
-     Move::WarnBelowThenSet,
+     VersionMove::WarnBelowThenSet,
      0x09000000,
      "Warning to plug-in developer: EDTShapeExpression2004 used with wrong version parameter"},
-    {kGfholdTag, 12, Move::Lower, 0x08000000, nullptr},
+    {kGfholdTag, 12, VersionMove::Lower, 0x08000000, nullptr},
     {kGfholdTag,
      10,
-     Move::WarnBelowThenSet,
+     VersionMove::WarnBelowThenSet,
      0x09000000,
      "Warning to plug-in developer: EDTGfhold2004 used with wrong version parameter"},
 };
