@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <pugixml.hpp>
@@ -187,6 +188,15 @@ double tenthsOf(const Score& score, pugi::xml_node node, const char* what) {
     return value;
 }
 
+// The units a value came to, for a message: a whole number where it fits one,
+// the exponent form where no integer type holds it.
+std::string unitsText(double units) {
+    if (std::fabs(units) < 1e15) return std::to_string(static_cast<int64_t>(units));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", units);
+    return text;
+}
+
 int16_t unitsOf(const Score& score,
                 pugi::xml_node node,
                 double tenths,
@@ -197,8 +207,7 @@ int16_t unitsOf(const Score& score,
     if (!(units >= low && units <= high))
         throw ScoreError(score.name() + ": " + score.placeOf(node) + ": " + what + " " +
                          node.text().get() + " is out of range (" + std::to_string(low) + " to " +
-                         std::to_string(high) + " host units, " +
-                         std::to_string(static_cast<int64_t>(units)) + " here)");
+                         std::to_string(high) + " host units, " + unitsText(units) + " here)");
     return static_cast<int16_t>(units == 0 ? 0 : units);
 }
 
@@ -228,6 +237,8 @@ int32_t durationOf(pugi::xml_node time, int32_t previous) {
             text.substr(at, plus == std::string::npos ? std::string::npos : plus - at);
         if (!isDecimal(term)) return previous;
         beats += std::atoi(term.c_str());
+        // Each term is under a billion; stopping here keeps the sum from wrapping.
+        if (beats > 256) return previous;
         if (plus == std::string::npos) break;
         at = plus + 1;
     }

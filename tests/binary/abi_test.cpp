@@ -2,7 +2,10 @@
 // signatures the command-line host uses, with host-owned memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <set>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -178,35 +181,118 @@ TEST_F(PluginAbi, MenuIsAlwaysAvailableAndTerminateChangesNothing) {
 
 #ifdef _WIN32
 
-// An exception code of this test's own, raised to see who handles it.
-constexpr DWORD kProbeException = 0xE0C0FFEE;
-int probesSeen = 0;
+// The exceptions a host may raise while the plug-in is loaded: an access
+// violation, a C++ exception of the host's own runtime, the debugger's
+// thread-naming exception, and a code of this test's own. (A breakpoint
+// cannot be continued where RaiseException left it under Wine.)
+constexpr DWORD kHostExceptions[] = {
+    EXCEPTION_ACCESS_VIOLATION, 0xE06D7363, 0x406D1388, 0xE0C0FFEE};
 
-LONG WINAPI countProbe(EXCEPTION_POINTERS* info) {
-    if (info->ExceptionRecord->ExceptionCode != kProbeException) return EXCEPTION_CONTINUE_SEARCH;
-    ++probesSeen;
+std::vector<DWORD> exceptionsSeen;
+
+LONG WINAPI recordHostException(EXCEPTION_POINTERS* info) {
+    const DWORD code = info->ExceptionRecord->ExceptionCode;
+    if (std::find(std::begin(kHostExceptions), std::end(kHostExceptions), code) ==
+        std::end(kHostExceptions))
+        return EXCEPTION_CONTINUE_SEARCH;
+    exceptionsSeen.push_back(code);
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 
-// The thread runtime inside the module adds a vectored exception handler to
-// the host's process while the module is loaded; it acts only on the
-// debugger's thread-naming exception and passes every other exception on,
-// and it goes when the module goes. So the host's own handlers see the
-// host's exceptions while the plug-in is loaded and after it is unloaded,
-// and no exception ever runs code of an unloaded plug-in.
+// What the host's own handler saw of one exception of each kind.
+std::vector<DWORD> raiseEachHostException() {
+    exceptionsSeen.clear();
+    for (DWORD code : kHostExceptions) RaiseException(code, 0, 0, nullptr);
+    return exceptionsSeen;
+}
+
+const std::vector<DWORD> kEachOnce(std::begin(kHostExceptions), std::end(kHostExceptions));
+
+// The module adds no handler to the host's process. The host's handler goes
+// first in the chain (this test program's own thread library has one further
+// on), where a handler the module added at its load would come before it; it
+// sees each of its exceptions exactly once before the plug-in is loaded,
+// while it is loaded and after it is gone. The thread-naming exception too:
+// it is the host's to answer, and a debugger is told of it either way, since
+// Windows tells a debugger of an exception before any handler of the process
+// runs.
 TEST(PluginInTheHost, LeavesTheHostsExceptionHandlingAsItFoundIt) {
-    void* hostHandler = AddVectoredExceptionHandler(0, countProbe);
+    void* hostHandler = AddVectoredExceptionHandler(1, recordHostException);
     ASSERT_NE(hostHandler, nullptr);
+    EXPECT_EQ(raiseEachHostException(), kEachOnce) << "before the plug-in is loaded";
     {
         LoadedPlugin plugin(KX_PLUGIN_PATH);
         ASSERT_TRUE(plugin.loaded()) << plugin.error();
-        RaiseException(kProbeException, 0, 0, nullptr);
-        EXPECT_EQ(probesSeen, 1) << "the plug-in's handler kept the host's exception";
+        EXPECT_EQ(raiseEachHostException(), kEachOnce) << "while the plug-in is loaded";
     }
     EXPECT_EQ(GetModuleHandleA("KXRarAveda.fxt"), nullptr) << "the plug-in is still loaded";
-    RaiseException(kProbeException, 0, 0, nullptr);
-    EXPECT_EQ(probesSeen, 2);
+    EXPECT_EQ(raiseEachHostException(), kEachOnce) << "after the plug-in is unloaded";
     RemoveVectoredExceptionHandler(hostHandler);
+}
+
+// The handle values a host gets for n new objects. A process hands out the
+// lowest free value first, so n values freed before the plug-in's load come
+// back the same after its unload unless the plug-in kept a handle meanwhile.
+std::set<HANDLE> takeHandles(int n, std::vector<HANDLE>& taken) {
+    for (int i = 0; i < n; ++i) taken.push_back(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    return std::set<HANDLE>(taken.begin(), taken.end());
+}
+
+void giveBack(std::vector<HANDLE>& taken) {
+    for (HANDLE handle : taken) CloseHandle(handle);
+    taken.clear();
+}
+
+// Loading the plug-in, talking to it and unloading it, again and again,
+// leaves the host with the handles it had: the module keeps nothing of the
+// host's threads.
+TEST(PluginInTheHost, KeepsNoHandleOfTheHostsAfterItIsUnloaded) {
+    constexpr int kHandles = 16;
+    std::vector<HANDLE> taken;
+    const std::set<HANDLE> before = takeHandles(kHandles, taken);
+    ASSERT_EQ(before.count(nullptr), 0u);
+    giveBack(taken);
+    for (int round = 0; round < 3; ++round) {
+        LoadedPlugin plugin(KX_PLUGIN_PATH);
+        ASSERT_TRUE(plugin.loaded()) << plugin.error();
+        const auto version = reinterpret_cast<decltype(&FinaleExtensionVersion)>(
+            plugin.byName("FinaleExtensionVersion"));
+        ASSERT_NE(version, nullptr);
+        version(0x1B200000u);
+    }
+    EXPECT_EQ(takeHandles(kHandles, taken), before);
+    giveBack(taken);
+}
+
+// What a thread of the host that never runs plug-in code leaves behind:
+// its own thread-local value and its exit code, with the plug-in loaded.
+DWORD hostSlot = TLS_OUT_OF_INDEXES;
+int hostSlotValue = 0;
+
+DWORD WINAPI hostThread(void*) {
+    TlsSetValue(hostSlot, &hostSlotValue);
+    return TlsGetValue(hostSlot) == &hostSlotValue ? 42 : 1;
+}
+
+TEST(PluginInTheHost, LeavesTheHostsOwnThreadsAlone) {
+    hostSlot = TlsAlloc();
+    ASSERT_NE(hostSlot, TLS_OUT_OF_INDEXES);
+    int mainValue = 0;
+    TlsSetValue(hostSlot, &mainValue);
+    {
+        LoadedPlugin plugin(KX_PLUGIN_PATH);
+        ASSERT_TRUE(plugin.loaded()) << plugin.error();
+        HANDLE thread = CreateThread(nullptr, 0, hostThread, nullptr, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        WaitForSingleObject(thread, INFINITE);
+        DWORD exitCode = 0;
+        GetExitCodeThread(thread, &exitCode);
+        CloseHandle(thread);
+        EXPECT_EQ(exitCode, 42u);
+        EXPECT_EQ(TlsGetValue(hostSlot), &mainValue);
+    }
+    EXPECT_EQ(TlsGetValue(hostSlot), &mainValue) << "the unload touched the host's slot";
+    TlsFree(hostSlot);
 }
 
 #endif

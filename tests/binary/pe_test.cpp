@@ -99,6 +99,32 @@ TEST_F(WindowsPlugin, ImportsSystemDllsOnly) {
         EXPECT_TRUE(IsSystemDll(name)) << "imports " << name;
 }
 
+// Inside the host the module changes nothing of the process: it installs no
+// exception handler or filter, touches no thread or affinity of the host's,
+// keeps no copy of a handle and takes no thread-local slot it would never
+// give back. (The toolchain's thread library would bring most of these.)
+TEST_F(WindowsPlugin, ImportsNothingThatChangesTheHostsProcess) {
+    EXPECT_TRUE(std::find(image.importedFunctions.begin(),
+                          image.importedFunctions.end(),
+                          "GetProcAddress") != image.importedFunctions.end())
+        << "the import names were not read";
+    const char* const processWide[] = {"AddVectoredExceptionHandler",
+                                       "AddVectoredContinueHandler",
+                                       "SetUnhandledExceptionFilter",
+                                       "SetProcessAffinityMask",
+                                       "SetThreadContext",
+                                       "SetThreadPriority",
+                                       "SuspendThread",
+                                       "DuplicateHandle",
+                                       "TlsAlloc"};
+    for (const char* name : processWide) {
+        EXPECT_TRUE(std::find(image.importedFunctions.begin(),
+                              image.importedFunctions.end(),
+                              name) == image.importedFunctions.end())
+            << "imports " << name;
+    }
+}
+
 TEST_F(WindowsPlugin, VersionResourceNamesTheProductAndVersion) {
     ASSERT_TRUE(image.hasVersionInfo);
     const PeVersionInfo& version = image.version;

@@ -176,6 +176,16 @@ void Parser::readImports(PeImage& image) {
             return;
         }
         image.importedModules.push_back(in_.text(fileOffset(nameRva)));
+        // The lookup table (the address table where there is none): one
+        // 32-bit entry per function up to a zero one; the high bit marks an
+        // import by ordinal, otherwise the entry points at a hint and a name.
+        const uint32_t lookupRva = in_.u32(at) != 0 ? in_.u32(at) : in_.u32(at + 16);
+        for (size_t entry = fileOffset(lookupRva); !in_.failed(); entry += 4) {
+            const uint32_t value = in_.u32(entry);
+            if (value == 0) break;
+            if ((value & 0x80000000u) == 0)
+                image.importedFunctions.push_back(in_.text(fileOffset(value) + 2));
+        }
     }
 }
 

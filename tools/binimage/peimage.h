@@ -38,6 +38,7 @@ struct PeImage {
     uint32_t exportedFunctionCount = 0; // every address in the export table, named or not
     std::vector<PeExport> exports;      // the named ones, in table order
     std::vector<std::string> importedModules;
+    std::vector<std::string> importedFunctions; // by name, of every module; not by ordinal
     std::vector<PeSection> sections;
     std::vector<std::string> symbols; // the COFF symbol table's names, if it has one
     bool hasVersionInfo = false;

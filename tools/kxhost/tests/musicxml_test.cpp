@@ -630,6 +630,10 @@ TEST(MusicXmlImport, RefusesWhatItCannotUse) {
         {"absurd-margin",
          fixtureWith("<left-margin>100</left-margin>", "<left-margin>90000</left-margin>"),
          "<left-margin> 90000 is out of range"},
+        // Beyond every integer type: the message still gives what it came to.
+        {"astronomical-margin",
+         fixtureWith("<left-margin>100</left-margin>", "<left-margin>1e35</left-margin>"),
+         "<left-margin> 1e35 is out of range (-1000 to 10000 host units, 1.8e+35 here)"},
         {"margin-not-a-number",
          fixtureWith("<left-margin>100</left-margin>", "<left-margin>wide</left-margin>"),
          "<left-margin> \"wide\" is not a number"},
@@ -657,6 +661,19 @@ TEST(MusicXmlImport, RefusesWhatItCannotUse) {
         EXPECT_FALSE(std::filesystem::exists(doc));
         EXPECT_FALSE(std::filesystem::exists(doc + ".partial"));
     }
+}
+
+// Beats whose sum no meter holds leave the meter as it was, however large
+// the terms (their sum would pass any integer's range).
+TEST(MusicXmlImport, BeatsBeyondAnyMeterKeepThePreviousOne) {
+    const std::string input = scratch("many-beats.musicxml");
+    writeFile(input,
+              fixtureWith("<beats>3</beats>", "<beats>999999999+999999999+999999999</beats>"));
+    const std::string doc = scratch("many-beats.json");
+    Outcome o = runKxhost({"import", input, "-o", doc});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Json d = jsonOf(doc);
+    for (const Json& duration : d["durations"]) EXPECT_EQ(duration["units"], 4096) << duration;
 }
 
 TEST(MusicXmlImport, RefusesAnArchiveWhoseContainerNamesAMissingFile) {

@@ -2,7 +2,9 @@
 // document it writes, and the inputs it must refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "tools/kxhost/tests/kxhostrun.h"
 #include "abi/lebytes.h"
@@ -264,6 +266,26 @@ TEST(Run, EverySelectedMeasureMustBeThere) {
         EXPECT_EQ(r.status, c.status) << c.measures << "\n" << r.err;
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << "want: " << c.message << "\ngot:  " << r.err;
     }
+}
+
+// Text after a NUL byte is not ignored: the file is refused at the byte,
+// here right after the closing brace of the last line.
+TEST(Run, ADocumentWithANulByteIsRefusedAtTheByte) {
+    std::string text = fileText(testData("small.json"));
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 36) << "small.json changed";
+    ASSERT_EQ(text.substr(text.size() - 3), "\n}\n") << "small.json changed";
+    text.pop_back();
+    const std::string padded = scratch("with-nul-byte.json");
+    {
+        std::ofstream out(kxhost::nativePath(padded), std::ios::binary);
+        out << text << '\0' << "garbage";
+    }
+    ASSERT_EQ(fileText(padded).size(), text.size() + 8) << "the file was not written";
+    Outcome r = runKxhost({"run", probePlugin(), padded, "--item", "0", "--measures", "2"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "kxhost: " + padded + ": line 36, column 2: a NUL byte, which no document holds\n");
+    EXPECT_EQ(r.out, "");
 }
 
 // A document the host refuses is never run, so no result file appears, not
