@@ -85,9 +85,9 @@ bool HasRoomToRenumber(FCStaffSystems& systems) {
 
 // Records a split keeps, by their 16-bit number. A table indexed by number
 // takes one allocation where a map takes a heap node and a tree insert for
-// every record, which cost a split about as much as the records' loads; the
-// numbers of one split run only to just above its last system (its start
-// measure, for the freeze records), so the table stays small.
+// every record; the numbers of one split run only to just above its last
+// system (its start measure, for the freeze records), so the table stays
+// small.
 template <typename Record>
 class KeptByNumber {
 public:
