@@ -21,14 +21,17 @@ struct HostExport<Self> {
 
     // The export called `name`, or null. Only the first call looks.
     static Function find(const char* name) {
-        static Function fpProc = nullptr;
-        static bool once = false;
         if (!once) {
             fpProc = reinterpret_cast<Function>(platform::FindExport(GetFinaleHandle(), name));
             once = true;
         }
         return fpProc;
     }
+
+    // The export when an earlier call found it, else null (not looked up
+    // yet, or missing). Without a lookup to make it calls nothing, so a
+    // binding function's fast path can stay a plain jump to the host.
+    static Function found() { return fpProc; }
 
     // The host's result for args, or `missing` when the host lacks the export.
     template <typename Missing>
@@ -56,6 +59,10 @@ struct HostExport<Self> {
         }
         return missing();
     }
+
+private:
+    static inline Function fpProc = nullptr;
+    static inline bool once = false;
 };
 
 } // namespace hostbinding

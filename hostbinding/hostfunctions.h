@@ -30,3 +30,8 @@ extern bool CanAddNoteRecordToRests;
 
 // The brackets opened and not yet ended or cancelled.
 extern int32_t FinaleEditDepth;
+
+// Whether the host exports FX_DeleteEData. Without it no record a caller
+// created can be taken away again, so work that may have to take back its
+// writes asks before the first one.
+bool HostDeletesRecords();

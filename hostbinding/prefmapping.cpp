@@ -2,149 +2,132 @@
 
 #include <cstring>
 
+#include "abi/lebytes.h"
 #include "hostbinding/hostfunctions.h"
 #include "hostbinding/hostversion.h"
-#include "abi/lebytes.h"
 #include "hostbinding/prefmaps.h"
 
 namespace {
 
-struct RawRecord {
-    uint32_t tag;
-    uint8_t block[8];
-    uint16_t words[6];
+// A raw record's address: the item number and incidence, the rest zero.
+struct RawBlock {
+    uint8_t bytes[8] = {};
+    RawBlock(uint16_t itemNumber, int16_t incidence) {
+        le::put16(bytes, 0, itemNumber);
+        le::put16(bytes, 2, static_cast<uint16_t>(incidence));
+    }
 };
 
-RawRecord addressOf(uint32_t tag, uint16_t itemNumber, int16_t incidence) {
-    RawRecord raw{tag, {}, {}};
-    le::put16(raw.block, 0, itemNumber);
-    le::put16(raw.block, 2, static_cast<uint16_t>(incidence));
-    return raw;
-}
+using RawRecord = uint8_t[RAW_PREF_RECORD_SIZE];
 
-RawRecord addressOf(const PREFERENCE_LOCATION_MAPRECORD& entry) {
-    const uint16_t item =
-        entry.itemNumber == 0 ? RAW_PREF_ITEM : static_cast<uint16_t>(entry.itemNumber);
-    return addressOf(rawPrefTag(entry.c1, entry.c2), item, entry.incidence);
-}
-
-// Fills raw.words from the host; zeros when the host has no such record.
+// Fills raw from the host; zeros when the host has no such record.
 // Whatever size the host reports back, exactly 12 bytes are taken.
-void load(RawRecord& raw) {
-    uint8_t bytes[RAW_PREF_RECORD_SIZE] = {};
+inline void load(HostLoadFunction host, const PrefRawRead& read, RawRecord& raw) {
+    RawBlock block(read.itemNumber, read.incidence);
     uint32_t capacity = RAW_PREF_RECORD_SIZE;
-    FX_LoadEData(raw.tag, raw.block, bytes, &capacity, FRAMEWORK_VERSION);
-    for (int word = 0; word < 6; ++word) raw.words[word] = le::u16(bytes, 2 * word);
+    std::memset(raw, 0, sizeof raw);
+    if (host != nullptr) host(read.tag, block.bytes, raw, &capacity, FRAMEWORK_VERSION);
 }
 
-void save(RawRecord& raw) {
-    uint8_t bytes[RAW_PREF_RECORD_SIZE];
-    for (int word = 0; word < 6; ++word) le::put16(bytes, 2 * word, raw.words[word]);
-    FX_SaveEData(raw.tag, raw.block, bytes, RAW_PREF_RECORD_SIZE, FRAMEWORK_VERSION);
+void save(const PrefRawRead& read, RawRecord& raw) {
+    RawBlock block(read.itemNumber, read.incidence);
+    FX_SaveEData(read.tag, block.bytes, raw, RAW_PREF_RECORD_SIZE, FRAMEWORK_VERSION);
 }
 
-void loadField(const PREFERENCE_LOCATION_MAPRECORD& entry, const RawRecord& raw, void* buffer) {
-    const uint16_t* word = &raw.words[entry.wordIndex];
-    if (entry.width == 4) {
-        le::put32(buffer,
-                  entry.structOffset,
-                  static_cast<uint32_t>(makePrefsFourbyte(word[0], word[1], entry.conversion)));
-        return;
+uint16_t wordAt(const RawRecord& raw, int index) { return le::u16(raw, 2 * index); }
+
+void loadField(const PrefFieldStep& step, const RawRecord& raw, void* buffer) {
+    const uint16_t word = wordAt(raw, step.wordIndex);
+    switch (step.kind) {
+    case PrefFieldKind::Word: le::put16(buffer, step.structOffset, word); break;
+    case PrefFieldKind::InvertedWord:
+        le::put16(buffer, step.structOffset, word == 0 ? 1 : 0);
+        break;
+    case PrefFieldKind::LowByte: le::put16(buffer, step.structOffset, word & 0xFF); break;
+    case PrefFieldKind::FourBytes: {
+        const int32_t field =
+            makePrefsFourbyte(word, wordAt(raw, step.wordIndex + 1), step.conversion);
+        le::put32(buffer, step.structOffset, static_cast<uint32_t>(field));
+        break;
     }
-    uint16_t field = word[0];
-    if (entry.conversion == MAPCONV_INVERTED) field = field == 0 ? 1 : 0;
-    if (entry.conversion == MAPCONV_LOWBYTE) field = field & 0xFF;
-    le::put16(buffer, entry.structOffset, field);
+    }
 }
 
 // True when the field differs from what the raw words hold; the raw record
 // is then saved, with the field written into its words where the conversion
 // can hold it.
-bool saveField(const PREFERENCE_LOCATION_MAPRECORD& entry, const void* buffer, RawRecord& raw) {
-    uint16_t* word = &raw.words[entry.wordIndex];
-    if (entry.width == 4) {
-        const int32_t field = le::i32(buffer, entry.structOffset);
-        if (makePrefsFourbyte(word[0], word[1], entry.conversion) == field) return false;
-        makePrefsTwobytes(field, &word[0], &word[1], entry.conversion);
+bool saveField(const PrefFieldStep& step, const void* buffer, RawRecord& raw) {
+    if (step.kind == PrefFieldKind::FourBytes) {
+        uint16_t a = wordAt(raw, step.wordIndex);
+        uint16_t b = wordAt(raw, step.wordIndex + 1);
+        const int32_t field = le::i32(buffer, step.structOffset);
+        if (makePrefsFourbyte(a, b, step.conversion) == field) return false;
+        makePrefsTwobytes(field, &a, &b, step.conversion);
+        le::put16(raw, 2 * step.wordIndex, a);
+        le::put16(raw, 2 * step.wordIndex + 2, b);
         return true;
     }
-    uint16_t stored = le::u16(buffer, entry.structOffset);
-    if (entry.conversion == MAPCONV_INVERTED) stored = stored == 0 ? 1 : 0;
-    if (entry.conversion == MAPCONV_LOWBYTE) {
+    uint16_t stored = le::u16(buffer, step.structOffset);
+    if (step.kind == PrefFieldKind::InvertedWord) stored = stored == 0 ? 1 : 0;
+    if (step.kind == PrefFieldKind::LowByte) {
         stored = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(stored & 0xFF)));
     }
-    if (word[0] == stored) return false;
-    word[0] = stored;
+    if (wordAt(raw, step.wordIndex) == stored) return false;
+    le::put16(raw, 2 * step.wordIndex, stored);
     return true;
 }
 
-// Calls visit(entry, raw) for every entry of the map, raw record by raw
-// record: each raw record is loaded once, before its first entry, and handed
-// to finish(raw) after its last.
-template <typename Visit, typename Finish>
-void eachRawRecord(const PrefFieldMap& map, Visit visit, Finish finish) {
-    for (int16_t record = 0; record < map.recordCount; ++record) {
-        const uint8_t* first = map.byRecord + map.recordStarts[record];
-        const uint8_t* end = map.byRecord + map.recordStarts[record + 1];
-        RawRecord raw = addressOf(map.entries[*first]);
-        load(raw);
-        for (const uint8_t* at = first; at != end; ++at) visit(map.entries[*at], raw);
-        finish(raw);
-    }
-}
-
-int16_t loadThroughMap(const PrefFieldMap& map, void* buffer, uint32_t* size) {
+int16_t
+loadThroughMap(HostLoadFunction host, const PrefFieldMap& map, void* buffer, uint32_t* size) {
     const uint32_t capacity = *size;
     *size = map.structSize;
     if (buffer == nullptr) return 1;
     // Callers learn the structure size from a load without buffer; a smaller
     // buffer is refused rather than written past.
     if (capacity < map.structSize) return 0;
-    eachRawRecord(
-        map,
-        [&](const PREFERENCE_LOCATION_MAPRECORD& entry, const RawRecord& raw) {
-            loadField(entry, raw, buffer);
-        },
-        [](RawRecord&) {});
+    for (const PrefRawRead* read = map.reads; read != map.reads + map.readCount; ++read) {
+        RawRecord raw;
+        load(host, *read, raw);
+        const PrefFieldStep* step = map.steps + read->firstStep;
+        for (const PrefFieldStep* end = step + read->stepCount; step != end; ++step)
+            loadField(*step, raw, buffer);
+    }
     return 1;
 }
 
 int16_t saveThroughMap(const PrefFieldMap& map, const void* buffer, uint32_t size) {
     // Every field is read, so a record smaller than the structure is refused.
     if (buffer == nullptr || size < map.structSize) return 0;
-    bool changed = false;
-    eachRawRecord(
-        map,
-        [&](const PREFERENCE_LOCATION_MAPRECORD& entry, RawRecord& raw) {
-            changed = saveField(entry, buffer, raw) || changed;
-        },
-        [&](RawRecord& raw) {
-            if (changed) save(raw);
-            changed = false;
-        });
+    const HostLoadFunction host = KX_HOST(FX_LoadEData);
+    for (const PrefRawRead* read = map.reads; read != map.reads + map.readCount; ++read) {
+        RawRecord raw;
+        load(host, *read, raw);
+        bool changed = false;
+        const PrefFieldStep* step = map.steps + read->firstStep;
+        for (const PrefFieldStep* end = step + read->stepCount; step != end; ++step)
+            changed = saveField(*step, buffer, raw) || changed;
+        if (changed) save(*read, raw);
+    }
     return 1;
 }
 
-RawRecord runRecord(const PrefRecordRun& run, int16_t position) {
-    return addressOf(
-        run.rawTag, RAW_PREF_ITEM, static_cast<int16_t>(run.firstIncidence + position));
+PrefRawRead runRecord(const PrefRecordRun& run, int16_t position) {
+    return {run.rawTag, RAW_PREF_ITEM, static_cast<int16_t>(run.firstIncidence + position), 0, 0};
 }
 
 // A run's slices are its raw records byte for byte, so each is loaded and
 // saved in place. A slice the host cannot deliver reads as zeros.
-int16_t loadThroughRun(const PrefRecordRun& run, void* buffer, uint32_t* size) {
+int16_t
+loadThroughRun(HostLoadFunction host, const PrefRecordRun& run, void* buffer, uint32_t* size) {
     const uint32_t runSize = static_cast<uint32_t>(run.count) * RAW_PREF_RECORD_SIZE;
     if (buffer == nullptr) {
         *size = runSize;
         return 1;
     }
     if (*size < runSize) return 0;
-    std::memset(buffer, 0, runSize);
     for (int16_t position = 0; position < run.count; ++position) {
-        RawRecord raw = runRecord(run, position);
-        uint32_t capacity = RAW_PREF_RECORD_SIZE;
-        uint8_t* slice = static_cast<uint8_t*>(buffer) + position * RAW_PREF_RECORD_SIZE;
-        FX_LoadEData(raw.tag, raw.block, slice, &capacity, FRAMEWORK_VERSION);
+        auto& slice = reinterpret_cast<RawRecord*>(buffer)[position];
+        load(host, runRecord(run, position), slice);
     }
     *size = runSize;
     return 1;
@@ -154,11 +137,9 @@ int16_t saveThroughRun(const PrefRecordRun& run, const void* buffer, uint32_t si
     const uint32_t runSize = static_cast<uint32_t>(run.count) * RAW_PREF_RECORD_SIZE;
     if (buffer == nullptr || size < runSize) return 0;
     for (int16_t position = 0; position < run.count; ++position) {
-        RawRecord raw = runRecord(run, position);
         // The host only reads what is saved.
-        auto* slice = const_cast<uint8_t*>(static_cast<const uint8_t*>(buffer)) +
-                      position * RAW_PREF_RECORD_SIZE;
-        FX_SaveEData(raw.tag, raw.block, slice, RAW_PREF_RECORD_SIZE, FRAMEWORK_VERSION);
+        auto& slice = const_cast<RawRecord*>(reinterpret_cast<const RawRecord*>(buffer))[position];
+        save(runRecord(run, position), slice);
     }
     return 1;
 }
@@ -167,24 +148,26 @@ uint16_t itemNumberOf(const void* block) { return block != nullptr ? le::u16(blo
 
 } // namespace
 
-std::optional<int16_t>
-LoadMappedPrefs(uint32_t tag, const void* block, void* buffer, uint32_t* size) {
-    if (!isPrefTag(tag)) return std::nullopt;
-    const uint16_t item = itemNumberOf(block);
-    if (const PrefFieldMap* map = mapPrefStruct(tag, item))
-        return loadThroughMap(*map, buffer, size);
-    const PrefRecordRun run = mapPrefTag(tag, item);
-    if (run.rawTag != 0) return loadThroughRun(run, buffer, size);
-    return std::nullopt;
+int16_t LoadMappedPrefs(HostLoadFunction host,
+                        uint32_t tag,
+                        void* block,
+                        void* buffer,
+                        uint32_t* size,
+                        uint32_t version) {
+    const PrefServing serving = prefServingOf(tag, itemNumberOf(block));
+    if (serving.map != nullptr) return loadThroughMap(host, *serving.map, buffer, size);
+    if (serving.run.rawTag != 0) return loadThroughRun(host, serving.run, buffer, size);
+    return host(tag, block, buffer, size, version);
 }
 
-std::optional<int16_t>
-SaveMappedPrefs(uint32_t tag, const void* block, const void* buffer, uint32_t size) {
-    if (!isPrefTag(tag)) return std::nullopt;
-    const uint16_t item = itemNumberOf(block);
-    if (const PrefFieldMap* map = mapPrefStruct(tag, item))
-        return saveThroughMap(*map, buffer, size);
-    const PrefRecordRun run = mapPrefTag(tag, item);
-    if (run.rawTag != 0) return saveThroughRun(run, buffer, size);
-    return std::nullopt;
+int16_t SaveMappedPrefs(HostSaveFunction host,
+                        uint32_t tag,
+                        void* block,
+                        void* buffer,
+                        uint32_t size,
+                        uint32_t version) {
+    const PrefServing serving = prefServingOf(tag, itemNumberOf(block));
+    if (serving.map != nullptr) return saveThroughMap(*serving.map, buffer, size);
+    if (serving.run.rawTag != 0) return saveThroughRun(serving.run, buffer, size);
+    return host(tag, block, buffer, size, version);
 }

@@ -1,20 +1,37 @@
 // Serving preference tags from the host's raw preference records.
 //
-// The raw records are read and written through FX_LoadEData and FX_SaveEData
-// themselves, one 12-byte record at a time; their results are not looked at,
-// and a raw record the host cannot deliver reads as zeros.
+// The raw records are read and written one 12-byte record at a time; their
+// results are not looked at, and a raw record the host cannot deliver reads
+// as zeros. They are saved through FX_SaveEData and loaded straight from the
+// host's own FX_LoadEData, which is what FX_LoadEData would hand them to
+// unchanged: prefmaps.cpp makes sure no raw record has a version rule, a
+// quirk or a mapping of its own.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
-// The result of a load of `tag` at `block` when a field map or a record run
-// serves it, else nothing (the host is asked instead). *size is the capacity
-// on entry and receives the structure size.
-std::optional<int16_t>
-LoadMappedPrefs(uint32_t tag, const void* block, void* buffer, uint32_t* size);
+#include "hostbinding/hostexport.h"
+#include "hostbinding/hostfunctions.h"
+
+// The host's own FX_LoadEData and FX_SaveEData.
+using HostLoadFunction = hostbinding::HostExport<&FX_LoadEData>::Function;
+using HostSaveFunction = hostbinding::HostExport<&FX_SaveEData>::Function;
+
+// A load of `tag` at `block`: served by the tag's field map or record run
+// when one serves it, else by `host` with the caller's arguments and
+// `version`. *size is the capacity on entry and receives the size.
+int16_t LoadMappedPrefs(HostLoadFunction host,
+                        uint32_t tag,
+                        void* block,
+                        void* buffer,
+                        uint32_t* size,
+                        uint32_t version);
 
 // The same for a save of `size` bytes from buffer. A field map writes back
 // only the raw records whose words differ from the structure.
-std::optional<int16_t>
-SaveMappedPrefs(uint32_t tag, const void* block, const void* buffer, uint32_t size);
+int16_t SaveMappedPrefs(HostSaveFunction host,
+                        uint32_t tag,
+                        void* block,
+                        void* buffer,
+                        uint32_t size,
+                        uint32_t version);

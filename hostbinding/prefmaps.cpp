@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <iterator>
 
+#include "hostbinding/recordtags.h"
+#include "hostbinding/versionrules.h"
+
 namespace {
 
 // A transcription check the compiler runs: the fields cover the structure
@@ -15,6 +18,7 @@ constexpr bool isCompleteMap(const PREFERENCE_LOCATION_MAPRECORD (&map)[N], int 
     for (const PREFERENCE_LOCATION_MAPRECORD& entry : map) {
         const int words = entry.width == 4 ? 2 : 1;
         if (entry.done != 0 || entry.wordIndex < 0 || entry.wordIndex + words > 6) return false;
+        if (entry.conversion > MAPCONV_LOWBYTE) return false;
         if (entry.structOffset < 0 || entry.structOffset + entry.width > size) return false;
         for (const PREFERENCE_LOCATION_MAPRECORD& other : map) {
             const bool overlaps = &other != &entry &&
@@ -316,46 +320,64 @@ constexpr bool sameRawRecord(const PREFERENCE_LOCATION_MAPRECORD& a,
            a.incidence == b.incidence;
 }
 
+constexpr PrefFieldKind kindOf(const PREFERENCE_LOCATION_MAPRECORD& entry) {
+    if (entry.width == 4) return PrefFieldKind::FourBytes;
+    if (entry.conversion == MAPCONV_INVERTED) return PrefFieldKind::InvertedWord;
+    if (entry.conversion == MAPCONV_LOWBYTE) return PrefFieldKind::LowByte;
+    return PrefFieldKind::Word;
+}
+
 template <size_t N>
-struct RecordGrouping {
-    std::array<uint8_t, N> byRecord{};
-    std::array<uint8_t, N + 1> recordStarts{};
-    int16_t recordCount = 0;
+struct MapPlan {
+    std::array<PrefRawRead, N> reads{};
+    std::array<PrefFieldStep, N> steps{};
+    int16_t readCount = 0;
 };
 
 // Each raw record at its first entry, followed by every later entry that
-// reads it, so one pass over the grouping loads each record once.
+// reads it, so one pass over the plan loads each record once.
 template <size_t N>
-constexpr RecordGrouping<N> groupByRecord(const PREFERENCE_LOCATION_MAPRECORD (&map)[N]) {
-    RecordGrouping<N> grouping;
+constexpr MapPlan<N> planOf(const PREFERENCE_LOCATION_MAPRECORD (&map)[N]) {
+    MapPlan<N> plan;
     std::array<bool, N> placed{};
     size_t next = 0;
     for (size_t i = 0; i < N; ++i) {
         if (placed[i]) continue;
-        grouping.recordStarts[grouping.recordCount++] = static_cast<uint8_t>(next);
+        const uint16_t item =
+            map[i].itemNumber == 0 ? RAW_PREF_ITEM : static_cast<uint16_t>(map[i].itemNumber);
+        PrefRawRead& read = plan.reads[static_cast<size_t>(plan.readCount++)];
+        read = {rawPrefTag(map[i].c1, map[i].c2),
+                item,
+                map[i].incidence,
+                static_cast<uint8_t>(next),
+                0};
         for (size_t j = i; j < N; ++j) {
             if (placed[j] || !sameRawRecord(map[i], map[j])) continue;
             placed[j] = true;
-            grouping.byRecord[next++] = static_cast<uint8_t>(j);
+            plan.steps[next++] = {static_cast<uint8_t>(map[j].structOffset),
+                                  static_cast<uint8_t>(map[j].wordIndex),
+                                  kindOf(map[j]),
+                                  static_cast<uint8_t>(map[j].conversion)};
+            ++read.stepCount;
         }
     }
-    grouping.recordStarts[grouping.recordCount] = static_cast<uint8_t>(next);
-    return grouping;
+    return plan;
 }
 
 template <const auto& Map>
-constexpr auto groupingOf = groupByRecord(Map);
+constexpr auto planFor = planOf(Map);
 
 template <const auto& Map>
 constexpr PrefFieldMap fieldMap() {
     constexpr size_t count = std::size(Map);
-    static_assert(count <= UINT8_MAX, "entry indices are bytes");
+    static_assert(count <= UINT8_MAX, "steps are counted in bytes");
+    static_assert(structSizeOf(Map) <= UINT8_MAX, "field offsets are bytes");
     return {Map,
             static_cast<int16_t>(count),
             structSizeOf(Map),
-            groupingOf<Map>.byRecord.data(),
-            groupingOf<Map>.recordStarts.data(),
-            groupingOf<Map>.recordCount};
+            planFor<Map>.reads.data(),
+            planFor<Map>.readCount,
+            planFor<Map>.steps.data()};
 }
 
 struct FieldMapByTag {
@@ -423,65 +445,98 @@ constexpr bool onlyPrefTags(const Table& table) {
 static_assert(onlyPrefTags(fieldMaps) && onlyPrefTags(recordRuns),
               "a table names a tag outside 'pf'");
 
-// Each table by tag in an open-addressed index built by the compiler, so a
-// load finds its map or run in a probe or two, whatever the table's length.
-// No tag appears twice in one table.
-constexpr size_t kTagSlots = 64;
+// The raw loads go straight to the host's FX_LoadEData (prefmapping.h). That
+// is only sound while FX_LoadEData would hand every raw record on unchanged:
+// no raw tag is a preference tag or a quirky tag, nor has a version rule at
+// the raw record's size.
+constexpr bool plainRawRecord(uint32_t rawTag) {
+    for (uint32_t quirky : kQuirkyLoadTags)
+        if (rawTag == quirky) return false;
+    return !isPrefTag(rawTag) && !hasVersionRule(rawTag, RAW_PREF_RECORD_SIZE);
+}
 
-constexpr size_t tagSlot(uint32_t tag) { return static_cast<uint32_t>(tag * 0x9E3779B1u) >> 26; }
+constexpr bool onlyPlainRawRecords() {
+    for (const FieldMapByTag& map : fieldMaps)
+        for (int16_t i = 0; i < map.map.count; ++i)
+            if (!plainRawRecord(rawPrefTag(map.map.entries[i].c1, map.map.entries[i].c2)))
+                return false;
+    for (const RunByTag& run : recordRuns)
+        if (!plainRawRecord(run.rawTag)) return false;
+    return true;
+}
+static_assert(onlyPlainRawRecords(), "a raw preference record needs more than forwarding");
 
-struct TagSlots {
-    int8_t entry[kTagSlots];
+// Both tables by tag in one index built by the compiler: each mapped tag
+// alone in the slot its tag hashes to, with its entry in each table (-1 for
+// none), so a lookup finds a tag's map and run, or that it has neither, in
+// one probe.
+constexpr size_t kTagSlots = 256;
+
+constexpr size_t tagSlot(uint32_t tag) { return static_cast<uint32_t>(tag * 0x9E3779B1u) >> 24; }
+
+struct MappedTag {
+    uint32_t tag; // 0 in an empty slot, which no preference tag is
+    int8_t fieldMap;
+    int8_t recordRun;
 };
 
-template <typename Table>
-constexpr TagSlots slotsOf(const Table& table) {
-    TagSlots slots{};
-    for (int8_t& e : slots.entry) e = -1;
-    for (size_t i = 0; i < std::size(table); ++i) {
-        size_t at = tagSlot(table[i].tag);
-        while (slots.entry[at] >= 0) at = (at + 1) % kTagSlots;
-        slots.entry[at] = static_cast<int8_t>(i);
-    }
-    return slots;
+struct TagIndex {
+    MappedTag slot[kTagSlots];
+    bool clash; // two tags hash to one slot, or a table names a tag twice
+};
+
+constexpr TagIndex tagIndex() {
+    TagIndex index{};
+    for (MappedTag& slot : index.slot) slot = {0, -1, -1};
+    auto place = [&index](uint32_t tag, int8_t MappedTag::*entry, size_t at) {
+        MappedTag& slot = index.slot[tagSlot(tag)];
+        if ((slot.tag != 0 && slot.tag != tag) || slot.*entry >= 0) index.clash = true;
+        slot.tag = tag;
+        slot.*entry = static_cast<int8_t>(at);
+    };
+    for (size_t i = 0; i < std::size(fieldMaps); ++i)
+        place(fieldMaps[i].tag, &MappedTag::fieldMap, i);
+    for (size_t i = 0; i < std::size(recordRuns); ++i)
+        place(recordRuns[i].tag, &MappedTag::recordRun, i);
+    return index;
 }
 
-template <typename Table>
-constexpr bool eachTagOnce(const Table& table) {
-    for (size_t i = 0; i < std::size(table); ++i)
-        for (size_t j = i + 1; j < std::size(table); ++j)
-            if (table[i].tag == table[j].tag) return false;
-    return std::size(table) < kTagSlots / 2;
-}
-static_assert(eachTagOnce(fieldMaps) && eachTagOnce(recordRuns), "a tag twice, or a full index");
+constexpr TagIndex mappedTags = tagIndex();
+static_assert(!mappedTags.clash,
+              "two tags share a slot of the index, or a table names a tag twice");
 
-constexpr TagSlots fieldMapSlots = slotsOf(fieldMaps);
-constexpr TagSlots recordRunSlots = slotsOf(recordRuns);
-
-template <typename Entry, size_t N>
-const Entry* byTag(const Entry (&table)[N], const TagSlots& slots, uint32_t tag) {
-    for (size_t at = tagSlot(tag);; at = (at + 1) % kTagSlots) {
-        const int8_t e = slots.entry[at];
-        if (e < 0) return nullptr;
-        if (table[e].tag == tag) return &table[e];
-    }
+// The index entry of a preference tag, or null when neither table has it.
+const MappedTag* mappedTag(uint32_t tag) {
+    const MappedTag& slot = mappedTags.slot[tagSlot(tag)];
+    return slot.tag == tag ? &slot : nullptr;
 }
 
 } // namespace
 
 const PrefFieldMap* mapPrefStruct(uint32_t tag, uint16_t itemNumber) {
-    if (!isPrefTag(tag)) return nullptr;
-    const FieldMapByTag* entry = byTag(fieldMaps, fieldMapSlots, tag);
-    if (entry == nullptr || (entry->itemZeroOnly && itemNumber != 0)) return nullptr;
-    return &entry->map;
+    return prefServingOf(tag, itemNumber).map;
 }
 
 PrefRecordRun mapPrefTag(uint32_t tag, uint16_t itemNumber) {
-    if (!isPrefTag(tag)) return {0, 0, 0};
-    const RunByTag* run = byTag(recordRuns, recordRunSlots, tag);
-    if (run == nullptr || itemNumber < run->lowItem || itemNumber > run->highItem) return {0, 0, 0};
-    const int16_t first = run->incidencePerItem ? static_cast<int16_t>(itemNumber - 1) : 0;
-    return {run->rawTag, run->count, first};
+    return prefServingOf(tag, itemNumber).run;
+}
+
+PrefServing prefServingOf(uint32_t tag, uint16_t itemNumber) {
+    PrefServing serving{nullptr, {0, 0, 0}};
+    const MappedTag* mapped = isPrefTag(tag) ? mappedTag(tag) : nullptr;
+    if (mapped == nullptr) return serving;
+    if (mapped->fieldMap >= 0) {
+        const FieldMapByTag& entry = fieldMaps[mapped->fieldMap];
+        if (!entry.itemZeroOnly || itemNumber == 0) serving.map = &entry.map;
+    }
+    if (mapped->recordRun >= 0) {
+        const RunByTag& run = recordRuns[mapped->recordRun];
+        if (itemNumber >= run.lowItem && itemNumber <= run.highItem) {
+            const int16_t first = run.incidencePerItem ? static_cast<int16_t>(itemNumber - 1) : 0;
+            serving.run = {run.rawTag, run.count, first};
+        }
+    }
+    return serving;
 }
 
 int32_t makePrefsFourbyte(uint16_t a, uint16_t b, uint32_t conversion) {

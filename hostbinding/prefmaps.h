@@ -30,7 +30,7 @@ enum MAP_ARRAY_CONVERSION : uint32_t {
 
 // One structure field and the raw record word(s) that hold it.
 struct PREFERENCE_LOCATION_MAPRECORD {
-    uint16_t done; // 0 in every table: the maps are grouped by raw record once, when built
+    uint16_t done; // 0 in every table: the maps are worked out once, when built
     uint8_t c1;    // raw record tag 'o','t',c1,c2
     uint8_t c2;
     int16_t itemNumber; // 0 stands for RAW_PREF_ITEM
@@ -44,17 +44,42 @@ struct PREFERENCE_LOCATION_MAPRECORD {
 // The most entries any field map has.
 constexpr int16_t PREF_MAP_MAX_ENTRIES = 49;
 
+// How one field is made from the words of its raw record, worked out from
+// its entry's width and conversion when the map is built.
+enum class PrefFieldKind : uint8_t {
+    Word,         // width 2, conversions 0 to 2: the word itself
+    InvertedWord, // width 2, conversion 3
+    LowByte,      // width 2, conversion 4
+    FourBytes,    // width 4: the word and the next, as makePrefsFourbyte joins them
+};
+
+// One field of the structure and the word(s) it comes from.
+struct PrefFieldStep {
+    uint8_t structOffset;
+    uint8_t wordIndex;
+    PrefFieldKind kind;
+    uint8_t conversion; // the entry's, for FourBytes
+};
+
+// A raw record a map reads, and the steps of the fields it feeds.
+struct PrefRawRead {
+    uint32_t tag;
+    uint16_t itemNumber; // RAW_PREF_ITEM where the entry says 0
+    int16_t incidence;
+    uint8_t firstStep;
+    uint8_t stepCount;
+};
+
 struct PrefFieldMap {
     const PREFERENCE_LOCATION_MAPRECORD* entries;
     int16_t count;
     uint16_t structSize; // the sum of the entry widths
-    // The raw records the map reads, worked out when the map is built so a
-    // load or save never regroups: record r feeds the entries
-    // byRecord[recordStarts[r]] up to byRecord[recordStarts[r + 1]], in table
-    // order, and the records come in the order of their first entry.
-    const uint8_t* byRecord;
-    const uint8_t* recordStarts;
-    int16_t recordCount;
+    // The map worked out when it is built, so a load or save never regroups
+    // nor decodes an entry: the raw records it reads, in the order of their
+    // first entries, and each record's fields in table order.
+    const PrefRawRead* reads;
+    int16_t readCount;
+    const PrefFieldStep* steps; // count of them, by raw record
 };
 
 // Every preference tag is 'p','f',c1,c2; anything else is answered at once.
@@ -71,6 +96,14 @@ struct PrefRecordRun {
 };
 
 PrefRecordRun mapPrefTag(uint32_t tag, uint16_t itemNumber);
+
+// Both of the above from one lookup of the tag, for a load or save of `tag`
+// at `itemNumber`: a field map, when there is one, serves before a run.
+struct PrefServing {
+    const PrefFieldMap* map; // as mapPrefStruct gives it
+    PrefRecordRun run;       // as mapPrefTag gives it
+};
+PrefServing prefServingOf(uint32_t tag, uint16_t itemNumber);
 
 // The 32-bit field held by words a and b under conversion 1 or 2; 0 for any other.
 int32_t makePrefsFourbyte(uint16_t a, uint16_t b, uint32_t conversion);

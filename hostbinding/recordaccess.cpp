@@ -13,6 +13,8 @@
 #include "hostbinding/prefmaps.h"
 #include "hostbinding/recordtags.h"
 #include "hostbinding/recordversion.h"
+#include "hostbinding/tagset.h"
+#include "hostbinding/versionrules.h"
 
 namespace {
 
@@ -49,21 +51,28 @@ int16_t loadFromStandIn(const void* block, void* data, uint32_t* size, uint32_t 
     return 1;
 }
 
-} // namespace
+constexpr TagSet quirkyLoadTags = tagSet(kQuirkyLoadTags);
+static_assert(!quirkyLoadTags.clash, "two quirky tags share a slot of the set");
 
-namespace {
+// Every record call has a fast path of its own in front of its whole
+// algorithm: when the export was found by an earlier call and the call needs
+// nothing but its version fitted, without a warning, the fast path makes the
+// one host call the whole algorithm would make, with the same version. It
+// calls nothing else, so it needs no stack frame: most record calls cost a
+// few comparisons more than the host's own function. A load of a preference
+// tag goes from there straight to its mapping. Everything else (the first
+// call's lookup, a missing block, size or export, a warning, the quirky
+// tags) takes the whole algorithm, kept out of line.
 
-using HostLoad = hostbinding::HostExport<&FX_LoadEData>::Function;
-
-// The loads that need more than forwarding: the three quirky tags and the
-// preference tags. Kept apart so the plain load stays a short forward.
-[[gnu::noinline]] int16_t loadSpecial(HostLoad host,
-                                      uint32_t tag,
-                                      void* block,
-                                      void* data,
-                                      uint32_t* size,
-                                      uint32_t capacity,
-                                      uint32_t version) {
+[[gnu::noinline]] int16_t
+loadRecord(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
+    auto host = KX_HOST(FX_LoadEData);
+    // The host writes the record's number back into the block and its size
+    // into *size: without either there is nowhere for it to write.
+    if (block == nullptr || size == nullptr) return 0;
+    const uint32_t capacity = *size;
+    const uint32_t version = FittedEnigmaVersion(tag, capacity, ver);
+    if (host == nullptr) return 0;
     if (data != nullptr && (tag == kO4IXTag || tag == kO9fITag)) {
         // The host's failure is believed only when it left the cleared bytes
         // alone. Only bytes inside the caller's capacity are cleared and read.
@@ -76,47 +85,109 @@ using HostLoad = hostbinding::HostExport<&FX_LoadEData>::Function;
             return loadFromStandIn(block, data, size, capacity);
         }
     }
-    if (std::optional<int16_t> served = LoadMappedPrefs(tag, block, data, size)) return *served;
+    if (isPrefTag(tag)) return LoadMappedPrefs(host, tag, block, data, size, version);
     return host(tag, block, data, size, version);
 }
 
-} // namespace
-
-int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
-    auto host = KX_HOST(FX_LoadEData);
-    // The host writes the record's number back into the block and its size
-    // into *size: without either there is nowhere for it to write.
-    if (block == nullptr || size == nullptr) return 0;
-    const uint32_t capacity = *size;
-    const uint32_t version = FittedEnigmaVersion(tag, capacity, ver);
-    if (host == nullptr) return 0;
-    if (tag == kO4IXTag || tag == kO9fITag || tag == kSOSDTag || isPrefTag(tag)) {
-        return loadSpecial(host, tag, block, data, size, capacity, version);
-    }
-    return host(tag, block, data, size, version);
-}
-
-int16_t FX_SaveEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
+[[gnu::noinline]] int16_t
+saveRecord(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
     auto host = KX_HOST(FX_SaveEData);
     const uint32_t version = FittedEnigmaVersion(tag, size, ver);
     if (host == nullptr) return 0;
     if (ver > LAST_UNMAPPED_SAVE_VERSION && isPrefTag(tag)) {
-        if (std::optional<int16_t> served = SaveMappedPrefs(tag, block, data, size)) return *served;
+        return SaveMappedPrefs(host, tag, block, data, size, version);
     }
     return host(tag, block, data, size, version);
 }
 
-int16_t FX_CreateEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
+// The record calls that do nothing but fit their version.
+template <auto Self>
+[[gnu::noinline]] int16_t fittedRecordCall(
+    const char* name, uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
     const uint32_t version = FittedEnigmaVersion(tag, size, ver);
-    return KX_CALL_OR(FX_CreateEData, 0, tag, block, data, size, version);
+    return hostbinding::HostExport<Self>::callOr(name, 0, tag, block, data, size, version);
+}
+
+template <auto Self>
+int16_t fastFittedRecordCall(
+    const char* name, uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
+    if (auto host = hostbinding::HostExport<Self>::found()) {
+        const VersionFit* fit = versionFitFor(tag, size);
+        if (fit == nullptr) return host(tag, block, data, size, ver);
+        if (!fit->warns(ver)) return host(tag, block, data, size, fit->fitted(ver));
+    }
+    return fittedRecordCall<Self>(name, tag, block, data, size, ver);
+}
+
+// A ruled load of a tag that is neither quirky nor a preference tag (see
+// rulesNameOnlyPlainTags), made with an export found earlier: it needs only
+// its version fitted. Apart from the
+// fast path, so that the plain load keeps to the registers it was given.
+[[gnu::noinline]] int16_t loadFitted(
+    uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver, const VersionFit* fit) {
+    if (fit->warns(ver)) return loadRecord(tag, block, data, size, ver);
+    return hostbinding::HostExport<&FX_LoadEData>::found()(
+        tag, block, data, size, fit->fitted(ver));
+}
+
+constexpr bool noQuirkyPrefTag() {
+    for (uint32_t tag : kQuirkyLoadTags)
+        if (isPrefTag(tag)) return false;
+    return true;
+}
+static_assert(noQuirkyPrefTag(), "a quirky tag is also a preference tag");
+
+// The record functions' fast paths take a ruled tag's fitted version for
+// all the extra work its load or save needs.
+constexpr bool rulesNameOnlyPlainTags() {
+    for (const VersionRule& rule : versionRules) {
+        if (isPrefTag(rule.tag)) return false;
+        for (uint32_t quirky : kQuirkyLoadTags)
+            if (rule.tag == quirky) return false;
+    }
+    return true;
+}
+static_assert(rulesNameOnlyPlainTags(), "a ruled tag is also a preference or a quirky tag");
+
+} // namespace
+
+int16_t FX_LoadEData(uint32_t tag, void* block, void* data, uint32_t* size, uint32_t ver) {
+    auto host = hostbinding::HostExport<&FX_LoadEData>::found();
+    if (block != nullptr && size != nullptr && host != nullptr) {
+        if (const VersionFit* fit = versionFitFor(tag, *size)) {
+            return loadFitted(tag, block, data, size, ver, fit);
+        }
+        // A preference tag has no version rule and is not quirky, so all
+        // there is to do is the mapping.
+        if (isPrefTag(tag)) return LoadMappedPrefs(host, tag, block, data, size, ver);
+        if (!quirkyLoadTags.contains(tag)) return host(tag, block, data, size, ver);
+    }
+    return loadRecord(tag, block, data, size, ver);
+}
+
+// As for loads, a ruled tag is never a preference tag.
+int16_t FX_SaveEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
+    auto host = hostbinding::HostExport<&FX_SaveEData>::found();
+    if (host != nullptr) {
+        if (const VersionFit* fit = versionFitFor(tag, size)) {
+            if (!fit->warns(ver)) return host(tag, block, data, size, fit->fitted(ver));
+        } else if (!isPrefTag(tag)) {
+            return host(tag, block, data, size, ver);
+        }
+    }
+    return saveRecord(tag, block, data, size, ver);
+}
+
+int16_t FX_CreateEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
+    return fastFittedRecordCall<&FX_CreateEData>("FX_CreateEData", tag, block, data, size, ver);
 }
 
 int16_t FX_NextEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
-    const uint32_t version = FittedEnigmaVersion(tag, size, ver);
-    return KX_CALL_OR(FX_NextEData, 0, tag, block, data, size, version);
+    return fastFittedRecordCall<&FX_NextEData>("FX_NextEData", tag, block, data, size, ver);
 }
 
 int16_t FX_PreviousEData(uint32_t tag, void* block, void* data, uint32_t size, uint32_t ver) {
-    const uint32_t version = FittedEnigmaVersion(tag, size, ver);
-    return KX_CALL_OR(FX_PreviousEData, 0, tag, block, data, size, version);
+    return fastFittedRecordCall<&FX_PreviousEData>("FX_PreviousEData", tag, block, data, size, ver);
 }
+
+bool HostDeletesRecords() { return KX_HOST(FX_DeleteEData) != nullptr; }

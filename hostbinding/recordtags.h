@@ -50,3 +50,5 @@ constexpr fxtag kO9fITag{'O', '\x09', 'f', 'I'};
 // A 66-byte record, and the 12-byte record looked for when it is missing.
 constexpr fxtag kSOSDTag{'S', 'O', 'S', 'D'};
 constexpr fxtag kSOSDStandInTag{'o', 't', 'S', 'D'};
+// The tags whose loads the host may get wrong.
+constexpr uint32_t kQuirkyLoadTags[] = {kO4IXTag, kO9fITag, kSOSDTag};

@@ -346,8 +346,11 @@ bool FCPartSystemSplitter::Iterate(__FCBase*) {
     FCStaffSystem* targetSystem = SystemAt(systems, targetIndex);
     const uint16_t target = targetSystem->GetItemNo();
 
+    // A split replaces staff lists by deleting them, and is undone by
+    // deleting what it created: a host that cannot delete would be left with
+    // a list half moved and a system too many.
     if (needSplit && targetSystem->GetFirstMeasure() < start && roomToRenumber &&
-        WalkReachedTheLastSystem(systems)) {
+        HostDeletesRecords() && WalkReachedTheLastSystem(systems)) {
         SplitWrites writes(systems, targetIndex);
         bool split;
         try {
@@ -400,15 +403,16 @@ bool FCMeasureNumberRegionSplitter::Iterate(__FCBase* element) {
     if (!_GetStart(&start)) return true;
     if (!region->ContainsMeasure(start)) return true;
 
-    auto* piece = static_cast<FCMeasureNumberRegion*>(region->CreateClone());
+    std::unique_ptr<FCMeasureNumberRegion> piece(
+        static_cast<FCMeasureNumberRegion*>(region->CreateClone()));
     piece->SetStartMeasure(start);
     piece->SetStartNumber(1);
-    const bool created = piece->SaveNew();
-    delete piece;
     // Without the new region the measures from the start on would lose their numbers.
-    if (!created) return true;
+    if (!piece->SaveNew()) return true;
     region->SetEndMeasure(static_cast<int16_t>(start - 1));
-    region->Save();
+    // Left whole beside the new region, the old one would number the
+    // measures from the start on a second time.
+    if (!region->Save()) piece->DeleteData();
     return true;
 }
 

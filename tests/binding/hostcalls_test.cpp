@@ -105,6 +105,17 @@ TEST_F(HostCalls, MissingExportIsLookedUpOnlyOnce) {
     EXPECT_TRUE(sim::trace().empty());
 }
 
+// Asking whether the host deletes records costs no host call and no lookup
+// of its own: it is the delete's lookup.
+TEST_F(HostCalls, HostDeletesRecordsAsksOnlyTheLookup) {
+    EXPECT_TRUE(HostDeletesRecords());
+    EXPECT_TRUE(HostDeletesRecords());
+    EXPECT_TRUE(sim::trace().empty());
+    FX_DeleteEData(0x534F5353, kit::itemBlock(1).data(), FRAMEWORK_VERSION);
+    EXPECT_EQ(sim::countCalls("FX_DeleteEData"), 1);
+    EXPECT_EQ(exportLookups("FX_DeleteEData"), 1);
+}
+
 TEST_F(HostCalls, ArgumentsVersionAndResultPassUnchanged) {
     sim::addPart(3);
     sim::addPart(7);

@@ -226,4 +226,12 @@ TEST_F(MissingExports, RecordCallsTouchNothing) {
     EXPECT_TRUE(sim::alerts().empty());
 }
 
+// The question shares the delete's own lookup and asks the host nothing.
+TEST_F(MissingExports, HostCannotDeleteRecords) {
+    EXPECT_FALSE(HostDeletesRecords());
+    EXPECT_EQ(FX_DeleteEData(0x534F5353, kit::itemBlock(1).data(), FRAMEWORK_VERSION), 0);
+    EXPECT_EQ(exportLookups("FX_DeleteEData"), 1);
+    EXPECT_TRUE(sim::trace().empty());
+}
+
 } // namespace

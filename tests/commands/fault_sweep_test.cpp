@@ -3,19 +3,20 @@
 // made, with exactly that call failing. After every run the plug-in has
 // returned, the part the user worked in is current again, no edit or
 // clipboard is left open, no record is changed that the clean run did not
-// change, and every part's systems still cover every measure once, in order.
-//
+// change, every part's systems still cover every measure once, in order,
+// each with the staff list of the system its measures came from, and every
+// measure lies in as many number regions as before.
 // The small examples run in every test run; KX_SWEEP=all (./kx sweep) adds
 // the larger ones.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "tests/commands/named_cases.h"
+#include "tests/commands/sweep_cases.h"
+#include "tests/commands/sweep_checks.h"
 #include "tests/support/plugin_under_test.h"
 #include "tests/support/score_records.h"
 #include "simhost/simhost.h"
@@ -23,152 +24,19 @@
 namespace cmdtest {
 namespace {
 
-struct SweepCase {
-    const char* name;
-    const char* document;
-    int32_t item;
-    Selection selection;
-    int16_t part; // current when the command is chosen
-    uint32_t hostVersion;
-    bool large; // swept only with KX_SWEEP=all
-};
-
-const SweepCase kSweeps[] = {
-    {"SongSecondVerse", "song.json", kStartRarAveda, {17, 17}, 0, kHostVersion2012, false},
-    {"SongFixIndent", "song.json", kFixIndent, {1, 32}, 0, kHostVersion2012, false},
-    {"HymnOlderHost", "hymn-older-host.json", kStartRarAveda, {9, 9}, 0, 0x0E000000, false},
-    {"HymnFixIndent", "hymn-older-host.json", kFixIndent, {1, 16}, 0, 0x0E000000, false},
-    {"SuiteSecondMovementInAPart",
-     "suite-three-movements.json",
-     kStartRarAveda,
-     {25, 25},
-     2,
-     kHostVersion2012,
-     true},
-    {"SuiteThirdMovement",
-     "suite-three-movements.json",
-     kStartRarAveda,
-     {49, 60},
-     0,
-     kHostVersion2012,
-     true},
-    {"SuiteFixIndent",
-     "suite-three-movements.json",
-     kFixIndent,
-     {1, 72},
-     1,
-     kHostVersion2012,
-     true},
-};
-
-bool sweepAll() {
-    const char* sweep = std::getenv("KX_SWEEP");
-    return sweep != nullptr && std::string(sweep) == "all";
-}
-
-// The document as its file holds it, read once per case.
-class Document {
-public:
-    explicit Document(const std::string& name) : _name(name) {
-        sim::reset();
-        const sim::FileResult opened = sim::openDocument(std::string(KX_EXAMPLES_DIR) + "/" + name);
-        _ok = opened.ok;
-        _error = opened.error;
-        if (_ok) _text = sim::documentText();
-    }
-    bool ok() const { return _ok; }
-    const std::string& error() const { return _error; }
-
-    // A fresh host holding the document, with part current.
-    void restore(int16_t part) const {
-        sim::reset();
-        const sim::FileResult read = sim::readDocumentText(_text, _name);
-        ASSERT_TRUE(read.ok) << read.error;
-        ASSERT_TRUE(sim::setCurrentPart(part));
-    }
-
-private:
-    std::string _name;
-    std::string _text;
-    std::string _error;
-    bool _ok = false;
-};
-
-// The records whose bytes differ between two snapshots, or that only one holds.
-std::set<std::pair<int16_t, std::vector<uint32_t>>> changed(const Snapshot& before,
-                                                            const Snapshot& after) {
-    std::set<std::pair<int16_t, std::vector<uint32_t>>> keys;
-    for (const auto& [part, records] : after) {
-        const auto old = before.find(part);
-        for (const auto& [key, bytes] : records) {
-            if (old == before.end() || !old->second.count(key) || old->second.at(key) != bytes)
-                keys.insert({part, key});
-        }
-    }
-    for (const auto& [part, records] : before) {
-        const auto now = after.find(part);
-        for (const auto& [key, bytes] : records) {
-            if (now == after.end() || !now->second.count(key)) keys.insert({part, key});
-        }
-    }
-    return keys;
-}
-
-// Empty when every part's systems, in number order, follow on from each
-// other from the same first measure to the same end as before; otherwise
-// what is wrong.
-std::string layoutFault(const std::map<int16_t, std::map<uint16_t, System>>& before) {
-    const int16_t current = sim::currentPart();
-    std::string fault;
-    for (const auto& [part, systems] : before) {
-        sim::setCurrentPart(part);
-        const std::map<uint16_t, System> now = systemsOfPart();
-        const std::string where = "part " + std::to_string(part) + ": ";
-        if (now.empty() != systems.empty()) {
-            fault += where + "systems lost or made; ";
-            continue;
-        }
-        if (now.empty()) continue;
-        if (now.begin()->second.first != systems.begin()->second.first)
-            fault += where + "the first system moved; ";
-        if (now.rbegin()->second.end != systems.rbegin()->second.end)
-            fault += where + "the last system ends elsewhere; ";
-        int16_t next = now.begin()->second.first;
-        for (const auto& [number, system] : now) {
-            if (system.first != next)
-                fault += where + "system " + std::to_string(number) + " begins at " +
-                         std::to_string(system.first) + " instead of " + std::to_string(next) +
-                         "; ";
-            next = system.end;
-        }
-    }
-    sim::setCurrentPart(current);
-    return fault;
-}
-
-std::map<int16_t, std::map<uint16_t, System>> layoutOfEveryPart() {
-    const int16_t current = sim::currentPart();
-    std::map<int16_t, std::map<uint16_t, System>> layout;
-    for (int16_t part : sim::parts()) {
-        sim::setCurrentPart(part);
-        layout[part] = systemsOfPart();
-    }
-    sim::setCurrentPart(current);
-    return layout;
-}
-
 class FaultSweep : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(FaultSweep, EveryFailedHostCallLeavesASoundDocument) {
     const SweepCase& row = GetParam();
     if (row.large && !sweepAll()) GTEST_SKIP() << "a larger document: KX_SWEEP=all sweeps it";
-    const Document document(row.document);
+    const SweepDocument document(row.document);
     ASSERT_TRUE(document.ok()) << document.error();
 
     document.restore(row.part);
     const Snapshot before = snapshot();
     const auto layoutBefore = layoutOfEveryPart();
     ASSERT_EQ(layoutFault(layoutBefore), "") << "the example itself";
+    const Numbering numberingBefore = numberingOfDocument();
     sim::clearTrace();
     ASSERT_EQ(invoke(row.item, row.selection, row.hostVersion), 1);
     const std::vector<sim::Call> calls = sim::trace();
@@ -190,17 +58,47 @@ TEST_P(FaultSweep, EveryFailedHostCallLeavesASoundDocument) {
         EXPECT_EQ(sim::liveClipTokens(), 0) << run;
         for (const auto& record : changed(before, snapshot())) {
             EXPECT_TRUE(written.count(record))
-                << run << ": part " << record.first << " record " << std::hex << record.second[0]
-                << " " << std::dec << record.second[1] << "." << record.second[2]
-                << " changed, which the command leaves alone";
+                << run << ": " << describe(record) << " changed, which the command leaves alone";
         }
         EXPECT_EQ(layoutFault(layoutBefore), "") << run;
+        EXPECT_EQ(numberingFault(numberingBefore), "") << run;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, FaultSweep, ::testing::ValuesIn(kSweeps), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Examples,
+                         FaultSweep,
+                         ::testing::ValuesIn(sweepCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The missing-export sweep judges its runs by what the full host's clean
+// runs do: the exports they call are the ones it builds a host without (a
+// command calling another would go unswept, one no longer called would be
+// swept for nothing), and the records they change are within what it takes
+// for the command's own writes. Every case, the larger ones too, since the
+// missing-export sweep runs them all.
+TEST(CleanRuns, AreWhatTheMissingExportSweepAssumes) {
+    std::set<std::string> called;
+    for (const SweepCase& row : sweepCases()) {
+        const SweepDocument document(row.document);
+        ASSERT_TRUE(document.ok()) << document.error();
+        document.restore(row.part);
+        const Snapshot before = snapshot();
+        const DeliberateWrites deliberate(row);
+        sim::clearTrace();
+        ASSERT_EQ(invoke(row.item, row.selection, row.hostVersion), 1) << row.name;
+        for (const sim::Call& call : sim::trace()) called.insert(call.fn);
+        for (const RecordAt& record : changed(before, snapshot())) {
+            EXPECT_TRUE(deliberate.covers(record))
+                << row.name << ": " << describe(record) << " is written, but the missing-export "
+                << "sweep would take it for a stray write";
+        }
+    }
+    const std::set<std::string> swept(sweptExports().begin(), sweptExports().end());
+    for (const std::string& name : called)
+        EXPECT_TRUE(swept.count(name)) << name << " is called but not swept without";
+    for (const std::string& name : swept)
+        EXPECT_TRUE(called.count(name)) << name << " is swept without but never called";
+}
 
 } // namespace
 } // namespace cmdtest

@@ -1,7 +1,6 @@
 #include "tools/kxhost/pluginfile.h"
 
-#include <fstream>
-#include <iterator>
+#include "tools/binimage/filebytes.h"
 
 namespace kxhost {
 
@@ -120,13 +119,6 @@ std::string imageProblem(const std::vector<uint8_t>& file) {
     return "";
 }
 
-std::string pluginFileProblem(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return "";
-    return imageProblem(file);
-}
+std::string pluginFileProblem(const std::string& path) { return imageProblem(ReadFileBytes(path)); }
 
 } // namespace kxhost
