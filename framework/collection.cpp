@@ -196,29 +196,36 @@ void __FCCollectionInciOther::LoadAllForItem(uint16_t item) {
 }
 
 bool __FCCollectionInciOther::DeleteDataForItem(uint16_t item) {
-    std::unique_ptr<__FCInciOther> prototype(_Prepared(CreateElement()));
-    if (!prototype) return false;
+    std::unique_ptr<__FCInciOther> prototype(CreateElement());
+    return prototype && DeleteDataForItem(item, prototype.get());
+}
+
+bool __FCCollectionInciOther::DeleteDataForItem(uint16_t item, __FCInciOther* scratch) {
+    if (!_Prepared(scratch)) return false;
     int32_t count = 0;
-    while (count <= INT16_MAX && LoadIncidence(prototype.get(), item, count)) ++count;
+    while (count <= INT16_MAX && LoadIncidence(scratch, item, count)) ++count;
     // From the top down, so the incidences still to delete keep their numbers.
     for (int32_t incidence = count - 1; incidence >= 0; --incidence) {
-        if (!LoadIncidence(prototype.get(), item, incidence) || !prototype->DeleteData())
-            return false;
+        if (!LoadIncidence(scratch, item, incidence) || !scratch->DeleteData()) return false;
     }
     return true;
 }
 
 bool __FCCollectionInciOther::SaveAllForItem(uint16_t item) {
-    if (!DeleteDataForItem(item)) return false;
+    std::unique_ptr<__FCInciOther> prototype(CreateElement());
+    return prototype && SaveAllForItem(item, prototype.get());
+}
+
+bool __FCCollectionInciOther::SaveAllForItem(uint16_t item, __FCInciOther* scratch) {
+    if (!DeleteDataForItem(item, scratch)) return false;
     // Only incidence records can be saved under an item. The checked cast
     // walks the class tree and costs as much as a host call; the elements are
-    // nearly always of the collection's own element class, which one made
-    // here lets the loop recognise by its type alone.
-    const std::unique_ptr<__FCInciOther> own(CreateElement());
+    // nearly always of the scratch record's class, the elements' own, which
+    // the loop recognises by its type alone.
     for (int32_t i = 0; i < GetCount(); ++i) {
         __FCBase* element = GetItemAt(i);
         if (!element) continue;
-        __FCInciOther* record = own && typeid(*element) == typeid(*own)
+        __FCInciOther* record = typeid(*element) == typeid(*scratch)
                                     ? static_cast<__FCInciOther*>(element)
                                     : dynamic_cast<__FCInciOther*>(element);
         if (!record) return false;
