@@ -1,6 +1,6 @@
 #include "framework/parts.h"
 
-#include <vector>
+#include <bitset>
 
 #include "hostbinding/finalepdk.h"
 
@@ -42,8 +42,10 @@ const char* FCParts::ClassName() { return "FCParts"; }
 void FCParts::LoadAll() {
     _FreeElements();
     // A host whose walk never answers -1 repeats itself within the 65536
-    // possible IDs, so remembering what was seen ends every walk.
-    std::vector<bool> seen(0x10000, false);
+    // possible IDs, so remembering what was seen ends every walk. The 8 KiB
+    // of flags live on the stack: a heap block of that size, taken and given
+    // back by every command, cost more than the walk of a small document.
+    std::bitset<0x10000> seen;
     int16_t id = 0;
     while (id != kNoPart && !seen[static_cast<uint16_t>(id)]) {
         seen[static_cast<uint16_t>(id)] = true;

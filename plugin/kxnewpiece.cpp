@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -96,6 +97,11 @@ public:
         if (number >= _kept.size()) _kept.resize(size_t{number} + 1);
         return _kept[number];
     }
+    // Room for every number up to highest at once, where records kept in
+    // ascending order would grow the table step by step.
+    void Cover(uint16_t highest) {
+        if (highest >= _kept.size()) _kept.resize(size_t{highest} + 1);
+    }
     // The record kept under number, or null.
     Record* Find(uint16_t number) const {
         return number < _kept.size() ? _kept[number].get() : nullptr;
@@ -122,6 +128,8 @@ public:
     // Everything a split allocates for itself is allocated here, before the
     // first write, so running out of memory midway is rare; it is undone too.
     SplitWrites(FCStaffSystems& systems, int first) {
+        if (FCStaffSystem* last = SystemAt(systems, systems.GetCount() - 1))
+            _systems.Cover(last->GetItemNo());
         for (int i = first; i < systems.GetCount(); ++i) {
             FCStaffSystem* system = SystemAt(systems, i);
             if (system) _systems[system->GetItemNo()].reset(system->CreateClone());
@@ -150,6 +158,9 @@ public:
         _done.push_back({Kind::Freeze, number});
         return freeze->SaveAs(number);
     }
+
+    // Room for the lists read under numbers up to highest.
+    void CoverLists(uint16_t highest) { _lists.Cover(highest); }
 
     // Reads the staff list stored under number, before any write: it is
     // kept to be moved and to be put back.
@@ -268,17 +279,22 @@ bool SplitSystem(SplitWrites& writes, FCStaffSystem* system, int16_t start) {
 // up it would be created under 0xFFFF, which asks the host to choose the
 // number, so it would turn up as the list of some other system.
 std::vector<uint16_t> ListsToMove(FCStaffSystems& systems, int targetIndex) {
-    const uint16_t target = SystemAt(systems, targetIndex)->GetItemNo();
-    std::vector<uint16_t> numbers = {target, static_cast<uint16_t>(target + 1)};
-    for (int i = targetIndex + 1; i < systems.GetCount(); ++i) {
+    std::vector<uint16_t> numbers;
+    numbers.reserve(2 * static_cast<size_t>(systems.GetCount() - targetIndex));
+    // The walk found the systems in ascending order, so collected from the
+    // last down the numbers come out highest first and the sort only checks.
+    for (int i = systems.GetCount() - 1; i > targetIndex; --i) {
         FCStaffSystem* system = SystemAt(systems, i);
         if (!system) continue;
-        numbers.push_back(system->GetItemNo());
         numbers.push_back(static_cast<uint16_t>(system->GetItemNo() + 1));
+        numbers.push_back(system->GetItemNo());
     }
-    std::sort(numbers.begin(), numbers.end());
+    const uint16_t target = SystemAt(systems, targetIndex)->GetItemNo();
+    numbers.push_back(static_cast<uint16_t>(target + 1));
+    numbers.push_back(target);
+    if (!std::is_sorted(numbers.begin(), numbers.end(), std::greater<>()))
+        std::sort(numbers.begin(), numbers.end(), std::greater<>());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    std::reverse(numbers.begin(), numbers.end());
     numbers.erase(std::remove_if(numbers.begin(),
                                  numbers.end(),
                                  [](uint16_t number) { return number > kLastRenumberableSystem; }),
@@ -294,6 +310,7 @@ bool SplitAndRenumber(SplitWrites& writes,
                       int targetIndex,
                       int16_t start) {
     const std::vector<uint16_t> lists = ListsToMove(systems, targetIndex);
+    if (!lists.empty()) writes.CoverLists(static_cast<uint16_t>(lists.front() + 1));
     for (uint16_t number : lists) {
         writes.ReadList(number);
         writes.ReadList(static_cast<uint16_t>(number + 1));
