@@ -1,6 +1,8 @@
 #include "framework/parts.h"
 
+#include <algorithm>
 #include <bitset>
+#include <memory>
 
 #include "hostbinding/finalepdk.h"
 
@@ -39,16 +41,46 @@ FCString* FCPart::GetName() {
 
 const char* FCParts::ClassName() { return "FCParts"; }
 
+namespace {
+
+// The IDs a part walk has given so far. A host whose walk never answers -1
+// repeats itself within the 65536 possible IDs, so remembering what was seen
+// ends every walk. Documents have a handful of parts, compared one by one;
+// only a longer walk takes a flag for every possible ID, whose 8 KiB cost
+// more to clear than the whole walk of a small document.
+class SeenPartIDs {
+public:
+    // True when the walk gave id before; remembers it otherwise.
+    bool Repeats(int16_t id) {
+        const auto key = static_cast<uint16_t>(id);
+        if (!_all) {
+            if (std::find(_few, _few + _count, key) != _few + _count) return true;
+            if (_count < kFewParts) {
+                _few[_count++] = key;
+                return false;
+            }
+            _all = std::make_unique<std::bitset<0x10000>>();
+            for (uint16_t earlier : _few) _all->set(earlier);
+        }
+        if (_all->test(key)) return true;
+        _all->set(key);
+        return false;
+    }
+
+private:
+    static constexpr int kFewParts = 16;
+    uint16_t _few[kFewParts];
+    int _count = 0;
+    std::unique_ptr<std::bitset<0x10000>> _all;
+};
+
+} // namespace
+
 void FCParts::LoadAll() {
     _FreeElements();
-    // A host whose walk never answers -1 repeats itself within the 65536
-    // possible IDs, so remembering what was seen ends every walk. The 8 KiB
-    // of flags live on the stack: a heap block of that size, taken and given
-    // back by every command, cost more than the walk of a small document.
-    std::bitset<0x10000> seen;
+    SeenPartIDs seen;
     int16_t id = 0;
-    while (id != kNoPart && !seen[static_cast<uint16_t>(id)]) {
-        seen[static_cast<uint16_t>(id)] = true;
+    while (id != kNoPart && !seen.Repeats(id)) {
         Add(new FCPart(id));
         id = FX_GetNextPartID(id, FRAMEWORK_VERSION);
     }

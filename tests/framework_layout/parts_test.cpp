@@ -321,11 +321,26 @@ TEST_P(PartsHostileWalk, EndsAtTheFirstRepeatedId) {
     EXPECT_EQ(IdsOf(parts), c.parts);
 }
 
+// The IDs first to last, then the answers after them.
+std::vector<int16_t> Counting(int16_t first, int16_t last, std::vector<int16_t> after) {
+    std::vector<int16_t> ids;
+    for (int16_t id = first; id <= last; ++id) ids.push_back(id);
+    ids.insert(ids.end(), after.begin(), after.end());
+    return ids;
+}
+
+// A walk of a few parts and a longer one remember what they saw in different
+// ways; the cases around 16 parts repeat on either side of that change.
 const HostileWalk kHostileWalks[] = {
     {"cycle", {3, 7}, true, {0, 3, 7}},
     {"stuck", {5}, true, {0, 5}},
     {"repeatBeforeEnd", {1, 1, -1}, false, {0, 1}},
     {"backToTheScore", {4, 0, 4}, false, {0, 4}},
+    {"sixteenPartsThenAnEarlyOne", Counting(1, 15, {3}), true, Counting(0, 15, {})},
+    {"seventeenPartsThenAnEarlyOne", Counting(1, 16, {2}), true, Counting(0, 16, {})},
+    {"seventeenPartsThenTheLast", Counting(1, 16, {16}), true, Counting(0, 16, {})},
+    {"fortyPartsThenALateOne", Counting(1, 39, {30, 31}), true, Counting(0, 39, {})},
+    {"fortyPartsThenTheEnd", Counting(1, 39, {-1}), false, Counting(0, 39, {})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PartsHostileWalk, ::testing::ValuesIn(kHostileWalks), ByName());
