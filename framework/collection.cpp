@@ -201,20 +201,28 @@ void __FCCollectionInciOther::LoadAllForItem(uint16_t item) {
 }
 
 bool __FCCollectionInciOther::DeleteDataForItem(uint16_t item) {
-    std::unique_ptr<__FCInciOther> prototype(_Prepared(CreateElement()));
-    if (!prototype) return false;
+    std::unique_ptr<__FCInciOther> prototype(CreateElement());
+    return prototype && DeleteDataForItem(item, prototype.get());
+}
+
+bool __FCCollectionInciOther::DeleteDataForItem(uint16_t item, __FCInciOther* scratch) {
+    if (!_Prepared(scratch)) return false;
     int32_t count = 0;
-    while (count <= INT16_MAX && LoadIncidence(prototype.get(), item, count)) ++count;
+    while (count <= INT16_MAX && LoadIncidence(scratch, item, count)) ++count;
     // From the top down, so the incidences still to delete keep their numbers.
     for (int32_t incidence = count - 1; incidence >= 0; --incidence) {
-        if (!LoadIncidence(prototype.get(), item, incidence) || !prototype->DeleteData())
-            return false;
+        if (!LoadIncidence(scratch, item, incidence) || !scratch->DeleteData()) return false;
     }
     return true;
 }
 
 bool __FCCollectionInciOther::SaveAllForItem(uint16_t item) {
-    if (!DeleteDataForItem(item)) return false;
+    std::unique_ptr<__FCInciOther> prototype(CreateElement());
+    return prototype && SaveAllForItem(item, prototype.get());
+}
+
+bool __FCCollectionInciOther::SaveAllForItem(uint16_t item, __FCInciOther* scratch) {
+    if (!DeleteDataForItem(item, scratch)) return false;
     // The checked cast walks the class tree and costs as much as a host
     // call; the elements of one item are nearly always of one class, so a
     // class the cast has accepted is recognised by its type alone.

@@ -142,6 +142,11 @@ public:
     // Replaces every incidence of item with the elements, in order; false at
     // the first refusal.
     virtual bool SaveAllForItem(uint16_t item);
+    // The same two, reading each incidence into scratch, a record of the
+    // elements' class that the caller owns, so that they allocate nothing: a
+    // caller putting records back after memory ran out can still do it.
+    bool DeleteDataForItem(uint16_t item, __FCInciOther* scratch);
+    bool SaveAllForItem(uint16_t item, __FCInciOther* scratch);
 };
 
 class __FCCollectionDetail : public __FCCollectionData {

@@ -1,16 +1,13 @@
-// What the flag words of the host's measure record say about a measure's look,
-// the bits import sets and export reads.
+// A measure's look in the flag words of the host's measure record: what import
+// sets and export reads (the bits are named in simhost/measureflags.h).
 #pragma once
 
 #include <cstdint>
 
 #include "musicxml/scorelayout.h"
+#include "simhost/measureflags.h"
 
 namespace musicxml {
-
-constexpr uint16_t kAuxFullNames = 0x0800;
-constexpr uint16_t kAuxHideKey = 0x0020, kAuxHideTime = 0x0010;
-constexpr uint16_t kMeShowKey = 0x0800, kMeShowTime = 0x0400;
 
 // The aux, me and new words, without the bits of the barline styles.
 struct RecordFlags {
@@ -18,21 +15,23 @@ struct RecordFlags {
 };
 
 inline RecordFlags flagsOf(const MeasureLayout& m) {
+    using namespace sim::measureflags;
     RecordFlags f;
     if (m.fullNames) f.aux |= kAuxFullNames;
-    if (m.showKey) f.me |= kMeShowKey;
-    if (m.showTime) f.me |= kMeShowTime;
+    if (m.showKey) f.me |= kMeKeyShown;
+    if (m.showTime) f.me |= kMeTimeShown;
     return f;
 }
 
 // A signature shows where its display state is 1: the me bit without the aux bit
-// that hides it.
+// of the other states.
 inline void readFlags(uint16_t aux, uint16_t me, uint16_t extra, MeasureLayout& m) {
+    using namespace sim::measureflags;
     m.fullNames = (aux & kAuxFullNames) != 0;
-    m.showKey = (me & kMeShowKey) != 0 && (aux & kAuxHideKey) == 0;
-    m.showTime = (me & kMeShowTime) != 0 && (aux & kAuxHideTime) == 0;
-    m.barline = static_cast<int16_t>((me >> 4) & 0x0F);
-    m.leftBarline = static_cast<int16_t>((extra >> 4) & 0x0F);
+    m.showKey = (me & kMeKeyShown) != 0 && (aux & kAuxKeyState2) == 0;
+    m.showTime = (me & kMeTimeShown) != 0 && (aux & kAuxTimeState2) == 0;
+    m.barline = barlineOf(me);
+    m.leftBarline = barlineOf(extra);
 }
 
 } // namespace musicxml

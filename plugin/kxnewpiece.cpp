@@ -12,6 +12,7 @@
 #include "framework/musicregion.h"
 #include "framework/parts.h"
 #include "framework/staffsystems.h"
+#include "framework/systemstaff.h"
 #include "abi/lebytes.h"
 
 namespace {
@@ -136,11 +137,12 @@ public:
     bool MoveListUp(uint16_t number) {
         const auto target = static_cast<uint16_t>(number + 1);
         _done.push_back({Kind::List, target});
-        return _lists.at(number)->SaveAllForItem(target);
+        return _lists.at(number)->SaveAllForItem(target, &_staffScratch);
     }
 
     // Puts back everything written, latest first; true when every record is
-    // as it was read. Each record is put back on its own, so one the host
+    // as it was read. It allocates nothing, so a split that ran out of memory
+    // is put back whole. Each record is put back on its own, so one the host
     // refuses leaves the others to be put back all the same. A refused
     // put-back is asked once more: a host that refused a write for a passing
     // reason takes it the second time, while one that refuses for good would
@@ -166,7 +168,7 @@ private:
         switch (step.kind) {
         case Kind::System: return PutBack<FCStaffSystem>(_systems, step.number);
         case Kind::Freeze: return PutBack<FCFreezeSystem>(_freezes, step.number);
-        case Kind::List: return _lists.at(step.number)->SaveAllForItem(step.number);
+        case Kind::List: return _lists.at(step.number)->SaveAllForItem(step.number, &_staffScratch);
         }
         return false;
     }
@@ -188,6 +190,9 @@ private:
     Originals _systems;
     Originals _freezes;
     std::map<uint16_t, std::unique_ptr<FCSystemStaves>> _lists;
+    // What the list writes read and delete through: a list's own scratch
+    // record would be allocated at each write.
+    FCSystemStaff _staffScratch;
     std::vector<Step> _done;
 };
 

@@ -154,6 +154,16 @@ FileResult openDocument(const std::string& path) {
     return load(text.str(), path, path);
 }
 
-FileResult saveDocument(const std::string& path) { return replaceFile(path, documentText()); }
+FileResult saveDocument(const std::string& path) {
+    // The host takes parts of any number, but every open refuses a file with
+    // one below the score: saving it would leave a document nothing reopens.
+    const auto& parts = host().doc().parts;
+    if (!parts.empty() && parts.begin()->first < 0)
+        return failure(path,
+                       "",
+                       "part " + std::to_string(parts.begin()->first) +
+                           " cannot be saved: a document file holds parts 0 to 32767");
+    return replaceFile(path, documentText());
+}
 
 } // namespace sim

@@ -25,8 +25,12 @@
 
 namespace {
 
-// 0: no allocation fails; n: the nth of the plug-in's from now fails, once.
+// 0: no allocation fails; n: the nth of the plug-in's from now fails, once,
+// or with failuresPersist every one after it too, as when memory has run out
+// for good.
 long failingAllocation = 0;
+bool failuresPersist = false;
+bool memoryGone = false;
 
 #if !defined(_WIN32)
 bool fromThisExecutable(void* caller) {
@@ -42,9 +46,11 @@ bool fromThisExecutable(void*) { return false; }
 } // namespace
 
 void* operator new(std::size_t size) {
-    if (failingAllocation > 0 && fromThisExecutable(__builtin_return_address(0)) &&
-        --failingAllocation == 0)
+    if ((memoryGone || failingAllocation > 0) && fromThisExecutable(__builtin_return_address(0)) &&
+        (memoryGone || --failingAllocation == 0)) {
+        memoryGone = failuresPersist;
         throw std::bad_alloc();
+    }
     if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
     throw std::bad_alloc();
 }
@@ -134,6 +140,99 @@ TEST(FailedAllocation, NoExceptionReachesTheHost) {
                 EXPECT_GT(nth, 1) << run.name << " allocates nothing, so nothing was tested";
                 break;
             }
+            EXPECT_EQ(result, 0) << where;
+            if (HasFailure()) return;
+        }
+    }
+}
+
+using Layout = std::map<std::vector<uint32_t>, Bytes>;
+
+// The systems, staff lists and freeze records of every part, by address.
+std::map<int16_t, Layout> layouts() {
+    std::map<int16_t, Layout> byPart;
+    for (const auto& [part, records] : snapshot()) {
+        Layout& layout = byPart[part];
+        for (const auto& [key, bytes] : records) {
+            const uint32_t tag = key.front();
+            if (tag == kSystemTag || tag == kSystemStaffTag || tag == kFreezeTag)
+                layout[key] = bytes;
+        }
+    }
+    return byPart;
+}
+
+// A host call to refuse, by function and count; none when fn is empty.
+struct Refusal {
+    std::string fn;
+    int32_t nth;
+};
+
+// The layout writes of a clean Start Rar Aveda, each to be refused in turn.
+std::vector<Refusal> layoutWrites() {
+    putTwoPartDocument();
+    sim::clearTrace();
+    invokeItem(0, 6, 6);
+    std::map<std::string, int32_t> seen;
+    std::vector<Refusal> writes;
+    for (const sim::Call& call : sim::trace()) {
+        const int32_t nth = ++seen[call.fn];
+        if (call.fn != "FX_SaveEData" && call.fn != "FX_CreateEData" && call.fn != "FX_DeleteEData")
+            continue;
+        const auto tag = static_cast<uint32_t>(call.args.at(0));
+        if (tag == kSystemTag || tag == kSystemStaffTag || tag == kFreezeTag)
+            writes.push_back({call.fn, nth});
+    }
+    return writes;
+}
+
+void putDocumentRefusing(const Refusal& refusal) {
+    putTwoPartDocument();
+    if (!refusal.fn.empty()) sim::failCall(refusal.fn, refusal.nth);
+}
+
+// Memory runs out for good at each allocation of Start Rar Aveda in turn,
+// in a clean run and with each layout write refused: a split cut short,
+// whether by the missing memory or by the refused write, is put back whole,
+// though putting it back finds no memory either. Every part ends with the
+// layout it had or the one the run without the memory failure leaves it.
+TEST(FailedAllocation, ASplitIsPutBackWithNoMemoryLeft) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the host lives in this executable: its allocations would fail too";
+#endif
+    FinaleExtensionVersion(0x10000000);
+    putTwoPartDocument();
+    const std::map<int16_t, Layout> before = layouts();
+    std::vector<Refusal> refusals = {{"", 0}};
+    const std::vector<Refusal> writes = layoutWrites();
+    ASSERT_GT(writes.size(), 8u);
+    refusals.insert(refusals.end(), writes.begin(), writes.end());
+
+    for (const Refusal& refusal : refusals) {
+        putDocumentRefusing(refusal);
+        invokeItem(0, 6, 6);
+        const std::map<int16_t, Layout> unhindered = layouts();
+        for (long nth = 1;; ++nth) {
+            const std::string where =
+                (refusal.fn.empty() ? std::string("nothing")
+                                    : refusal.fn + " #" + std::to_string(refusal.nth)) +
+                " refused, out of memory from allocation " + std::to_string(nth);
+            putDocumentRefusing(refusal);
+            failingAllocation = nth;
+            failuresPersist = true;
+            int32_t result = -1;
+            EXPECT_NO_THROW(result = invokeItem(0, 6, 6)) << where;
+            const bool allocationFailed = failingAllocation == 0;
+            failingAllocation = 0;
+            failuresPersist = false;
+            memoryGone = false;
+            for (const auto& [part, layout] : layouts()) {
+                EXPECT_TRUE(layout == before.at(part) || layout == unhindered.at(part))
+                    << where << ": part " << part << " was left half split";
+            }
+            EXPECT_EQ(sim::currentPart(), 1) << where;
+            EXPECT_EQ(sim::openEdits(), 0) << where;
+            if (!allocationFailed) break;
             EXPECT_EQ(result, 0) << where;
             if (HasFailure()) return;
         }

@@ -493,6 +493,24 @@ TEST_F(DocumentFileTest, FileProblemsNameTheFileAndLeaveNothingHalfWritten) {
         EXPECT_EQ(entry.path().filename(), "doc.json") << "left behind: " << entry.path();
 }
 
+// A host can hold a part no document file holds (tests add parts of any
+// number); saving it would make a file that every open refuses.
+TEST_F(DocumentFileTest, APartBelowTheScoreIsNotSaved) {
+    const fs::path target = dir_ / "doc.json";
+    { std::ofstream(target) << "old"; }
+    sim::addPart(2);
+    sim::addPart(-3);
+    sim::addPart(-1);
+    const sim::FileResult saved = sim::saveDocument(target.string());
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.error,
+              target.string() +
+                  ": part -3 cannot be saved: a document file holds parts 0 to 32767");
+    EXPECT_EQ(slurp(target), "old");
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename(), "doc.json") << "left behind: " << entry.path();
+}
+
 #if !defined(_WIN32)
 
 // What a save does with what is at the path: a link's target is written and

@@ -19,6 +19,8 @@ Failure documentError(const std::string& path, std::string error) {
 } // namespace
 
 void openDocument(const std::string& path) {
+    const std::string device = devicePathProblem(path);
+    if (!device.empty()) throw inputError(path + ": " + device);
     sim::FileResult opened = sim::openDocument(nativePath(path));
     if (!opened.ok) throw documentError(path, opened.error);
 }

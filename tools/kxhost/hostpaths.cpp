@@ -1,6 +1,7 @@
 #include "tools/kxhost/hostpaths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -78,6 +79,23 @@ std::string nativePath(const std::string& path) {
         return "Z:" + path;
 #endif
     return path;
+}
+
+bool namesAWindowsDevice(const std::string& path) {
+    const size_t folderEnd = path.find_last_of("/\\");
+    const std::string name = folderEnd == std::string::npos ? path : path.substr(folderEnd + 1);
+    std::string stem = name.substr(0, name.find('.'));
+    for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (stem == "NUL" || stem == "CON" || stem == "AUX" || stem == "PRN") return true;
+    return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
+std::string devicePathProblem([[maybe_unused]] const std::string& path) {
+#if defined(_WIN32)
+    if (namesAWindowsDevice(path)) return "names a device on Windows, not a file";
+#endif
+    return "";
 }
 
 } // namespace kxhost

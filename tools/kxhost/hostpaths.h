@@ -22,4 +22,16 @@ std::vector<std::string> bundledDocuments();
 // loader; every other path, and every path elsewhere, passes unchanged.
 std::string nativePath(const std::string& path);
 
+// Whether Windows takes the file the path names for a device, in whatever folder
+// it is: its name before the first dot is NUL, CON, PRN, AUX, COM1 to COM9 or
+// LPT1 to LPT9, in any case ("nul.json" is the null device). Answered the same
+// on every system.
+bool namesAWindowsDevice(const std::string& path);
+
+// "names a device on Windows, not a file" for such a path where kxhost runs on
+// Windows, so that a file argument is refused for the real reason instead of
+// reading or writing the device; "" otherwise, and elsewhere, where the name is
+// an ordinary file's.
+std::string devicePathProblem(const std::string& path);
+
 } // namespace kxhost

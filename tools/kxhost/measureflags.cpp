@@ -2,22 +2,14 @@
 
 #include <vector>
 
+#include "simhost/measureflags.h"
 #include "tools/kxhost/reporttext.h"
 
 namespace kxhost {
 
 namespace {
 
-constexpr uint16_t kAuxPieceStart = 0x8000;
-constexpr uint16_t kMePieceStart = 0x8000;
-constexpr uint16_t kAuxPieceEnd = 0x4000;
-constexpr uint16_t kMePieceEnd = 0x2000;
-constexpr uint16_t kAuxFullNames = 0x0800;
-constexpr uint16_t kMeKeyShown = 0x0800;
-constexpr uint16_t kAuxKeyState2 = 0x0020;
-constexpr uint16_t kMeTimeShown = 0x0400;
-constexpr uint16_t kAuxTimeState2 = 0x0010;
-constexpr uint8_t kFinalBarline = 5;
+using namespace sim::measureflags;
 
 // State 1 is the me-word bit alone, state 2 the aux-word bit alone.
 int displayState(const MeasureFlags& f, uint16_t meBit, uint16_t auxBit) {

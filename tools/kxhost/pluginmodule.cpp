@@ -74,7 +74,8 @@ Fn as(void* symbol) {
 } // namespace
 
 PluginModule::PluginModule(const std::string& path) : path_(path) {
-    const std::string problem = pluginFileProblem(nativePath(path));
+    std::string problem = devicePathProblem(path);
+    if (problem.empty()) problem = pluginFileProblem(nativePath(path));
     if (!problem.empty()) throw inputError("cannot load plug-in " + path + ": " + problem);
     handle_ = openModule(nativePath(path));
     if (!handle_) throw inputError("cannot load plug-in " + path + ": " + lastSystemError());

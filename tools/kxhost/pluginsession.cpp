@@ -16,6 +16,11 @@ PluginSession::~PluginSession() { module_.entry().terminate(0); }
 bool PluginSession::open(const std::string& document, Findings& findings) {
     if (context_.keepTrace) context_.keepTrace();
     sim::reset();
+    const std::string device = devicePathProblem(document);
+    if (!device.empty()) {
+        findings.problem("cannot open " + document + ": " + device);
+        return false;
+    }
     sim::FileResult opened = sim::openDocument(nativePath(document));
     if (!opened.ok) {
         findings.problem("cannot open " + document + ": " + opened.error);

@@ -9,6 +9,8 @@ namespace kxhost {
 
 void checkOutputPath(const std::string& output) {
     if (output.empty()) return;
+    const std::string device = devicePathProblem(output);
+    if (!device.empty()) throw inputError(output + ": " + device + "; -o names the file to write");
     const std::filesystem::path path(nativePath(output));
     std::error_code error;
     if (std::filesystem::is_directory(path, error))

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "simhost/measureflags.h"
 #include "tools/kxhost/numberregion.h"
 
 namespace kxhost {
@@ -37,7 +38,7 @@ struct PartLayout {
 
 struct MeasureFlags {
     uint16_t aux = 0, me = 0, extra = 0; // the aux, me and new flag words
-    uint8_t barline() const { return static_cast<uint8_t>((me >> 4) & 0x0F); }
+    uint8_t barline() const { return sim::measureflags::barlineOf(me); }
 };
 
 struct Snapshot {

@@ -3,6 +3,7 @@
 // the way out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -90,6 +91,76 @@ TEST(Messages, AnOutputThatCannotBeWrittenStopsTheRunBeforeItStarts) {
         EXPECT_EQ(o.err, message);
         EXPECT_EQ(o.out, "") << "the run went ahead";
     }
+}
+
+TEST(Messages, WindowsDeviceNamesAreToldApart) {
+    const std::pair<const char*, bool> cases[] = {
+        {"nul.json", true},
+        {"NUL", true},
+        {"folder/Aux.txt.bak", true},
+        {"C:\\scores\\com1.json", true},
+        {"lpt9.x", true},
+        {"prn.", true},
+        {"CON.json", true},
+        {"com0.json", false},
+        {"com10.json", false},
+        {"nulx.json", false},
+        {"xnul.json", false},
+        {"nul/score.json", false},
+        {"console.json", false},
+        {"", false},
+    };
+    for (const auto& [path, device] : cases)
+        EXPECT_EQ(kxhost::namesAWindowsDevice(path), device) << path;
+}
+
+// Windows opens the device for such a name in any folder, so the file would
+// read as empty and refuse writes; the name is refused for what it is before
+// anything is read or run.
+TEST(Messages, AFileNamedLikeAWindowsDeviceIsRefusedForThatReason) {
+#if !defined(_WIN32)
+    GTEST_SKIP() << "elsewhere such a name is an ordinary file's";
+#endif
+    const std::string folder = KXHOST_TEST_SCRATCH;
+    const std::string probe = probePlugin();
+    const std::string doc = testData("small.json");
+    const std::string device = ": names a device on Windows, not a file";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"run", probe, folder + "/nul.json", "--item", "0", "--measures", "2"},
+         folder + "/nul.json" + device},
+        {{"show", folder + "/Con.json"}, folder + "/Con.json" + device},
+        {{"run", probe, doc, "--item", "0", "--measures", "2", "-o", folder + "/NUL.json"},
+         folder + "/NUL.json" + device + "; -o names the file to write"},
+        {{"menu", folder + "/lpt1.fxt"}, "cannot load plug-in " + folder + "/lpt1.fxt" + device},
+        {{"run", folder + "/com9", doc, "--item", "0", "--measures", "2"},
+         "cannot load plug-in " + folder + "/com9" + device},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome o = runKxhost(args);
+        EXPECT_EQ(o.status, 1) << args.at(0) << ": " << o.out << o.err;
+        EXPECT_EQ(o.err, "kxhost: " + message + "\n");
+        EXPECT_EQ(o.out, "") << args.at(0) << ": the command went ahead";
+    }
+}
+
+TEST(Messages, ANameOfAWindowsDeviceIsAnOrdinaryFileElsewhere) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "on Windows the name is the device's";
+#endif
+    const std::string output = std::string(KXHOST_TEST_SCRATCH) + "/nul.json";
+    std::remove(output.c_str());
+    const Outcome o = runKxhost({"run",
+                                 probePlugin(),
+                                 testData("small.json"),
+                                 "--item",
+                                 "0",
+                                 "--measures",
+                                 "2",
+                                 "-o",
+                                 output});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(fileText(output).rfind("{\n  \"format\": \"kx-document\"", 0), 0u);
+    std::remove(output.c_str());
 }
 
 TEST(Messages, SuggestionsAreAFewEditsAway) {
