@@ -21,12 +21,6 @@ constexpr uint16_t kAssign = 0xFFFF;
 
 } // namespace
 
-__FCBaseData::__FCBaseData()
-    : _customtag(0), _datablock(nullptr), _loadedsize(0), _dataid{}, _ownedcopy(nullptr),
-      _ownedsize(0) {}
-
-__FCBaseData::~__FCBaseData() { _ReleaseOwnedCopy(); }
-
 const char* __FCBaseData::ClassName() { return "__FCBaseData"; }
 
 uint32_t __FCBaseData::EnigmaVersion() { return FRAMEWORK_VERSION; }
@@ -70,7 +64,8 @@ bool __FCBaseData::LoadDataBlock() {
     // a short record leaves the rest of the buffer zero, not a previous
     // record's bytes.
     size = std::min(size, static_cast<uint32_t>(capacity));
-    std::memset(static_cast<uint8_t*>(_datablock) + size, 0, capacity - size);
+    if (size < static_cast<uint32_t>(capacity))
+        std::memset(static_cast<uint8_t*>(_datablock) + size, 0, capacity - size);
     _loadedsize = static_cast<int32_t>(size);
     return true;
 }
@@ -129,16 +124,6 @@ __FCBaseData* __FCBaseData::CreateClone() {
     __FCBaseData* clone = CreateObject();
     if (clone) clone->CloneFrom(this);
     return clone;
-}
-
-uint16_t __FCBaseData::GetBlockWord(int32_t index) const {
-    if (index < 0 || index > 3) return 0;
-    return le::u16(_dataid, 2 * index);
-}
-
-void __FCBaseData::SetBlockWord(int32_t index, uint16_t value) {
-    if (index < 0 || index > 3) return;
-    le::put16(_dataid, 2 * index, value);
 }
 
 // --- item number + incidence ------------------------------------------

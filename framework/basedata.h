@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "abi/lebytes.h"
 #include "framework/fcbase.h"
 
 // Base of every object that mirrors one host record: owns the record bytes,
@@ -16,8 +17,12 @@
 // the buffer holds. Objects are not copyable; copies are made with CloneFrom.
 class __FCBaseData : public __FCBase {
 public:
-    __FCBaseData();
-    ~__FCBaseData() override;
+    // Inline, like the root's: every clone a collection loads is built and
+    // destroyed through them.
+    __FCBaseData()
+        : _customtag(0), _datablock(nullptr), _loadedsize(0), _dataid{}, _ownedcopy(nullptr),
+          _ownedsize(0) {}
+    ~__FCBaseData() override { delete[] _ownedcopy; }
     __FCBaseData(const __FCBaseData&) = delete;
     __FCBaseData& operator=(const __FCBaseData&) = delete;
 
@@ -71,8 +76,16 @@ public:
 
     // The 8-byte addressing block, four little-endian 16-bit words; an index
     // outside 0..3 reads 0 and writes nothing.
-    uint16_t GetBlockWord(int32_t index) const;
-    void SetBlockWord(int32_t index, uint16_t value);
+    // Inline: every load, walk step and save sets or reads them, and the
+    // indexes are nearly always constants the bound check folds away.
+    uint16_t GetBlockWord(int32_t index) const {
+        if (index < 0 || index > 3) return 0;
+        return le::u16(_dataid, 2 * static_cast<size_t>(index));
+    }
+    void SetBlockWord(int32_t index, uint16_t value) {
+        if (index < 0 || index > 3) return;
+        le::put16(_dataid, 2 * static_cast<size_t>(index), value);
+    }
 
 protected:
     // Asks the host to create the record at the current block (the common

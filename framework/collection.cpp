@@ -24,11 +24,12 @@ const char* __FCIteratorBase::ClassName() { return "__FCIteratorBase"; }
 
 // --- the owning array -------------------------------------------------
 
-__FCCollection::__FCCollection() : _count(0), _capacity(0), _elements(nullptr), _slots(0) {}
+__FCCollection::__FCCollection()
+    : _count(0), _capacity(0), _elements(_ownslots), _slots(kOwnSlots), _ownslots{} {}
 
 __FCCollection::~__FCCollection() {
     _FreeElements();
-    delete[] _elements;
+    if (_elements != _ownslots) delete[] _elements;
 }
 
 const char* __FCCollection::ClassName() { return "__FCCollection"; }
@@ -45,7 +46,7 @@ void __FCCollection::_RequireElement(int32_t n) {
         __FCBase** elements = new __FCBase*[slots];
         std::copy(_elements, _elements + _count, elements);
         std::fill(elements + _count, elements + slots, nullptr);
-        delete[] _elements;
+        if (_elements != _ownslots) delete[] _elements;
         _elements = elements;
         _slots = static_cast<int32_t>(slots);
     }
@@ -63,12 +64,6 @@ void __FCCollection::_FreeElements() {
 __FCBase* __FCCollection::GetItemAt(int32_t index) const {
     if (index < 0 || index >= _count) return nullptr;
     return _elements[index];
-}
-
-int32_t __FCCollection::Add(__FCBase* element) {
-    _RequireElement(1);
-    _elements[_count++] = element;
-    return _count;
 }
 
 int32_t __FCCollection::InsertItemAt(__FCBase* element, int32_t index) {
@@ -223,21 +218,17 @@ bool __FCCollectionInciOther::SaveAllForItem(uint16_t item) {
 
 bool __FCCollectionInciOther::SaveAllForItem(uint16_t item, __FCInciOther* scratch) {
     if (!DeleteDataForItem(item, scratch)) return false;
-    // The checked cast walks the class tree and costs as much as a host
-    // call; the elements of one item are nearly always of one class, so a
-    // class the cast has accepted is recognised by its type alone.
-    const std::type_info* accepted = nullptr;
+    // Only incidence records can be saved under an item. The checked cast
+    // walks the class tree and costs as much as a host call; the elements are
+    // nearly always of the scratch record's class, the elements' own, which
+    // the loop recognises by its type alone.
     for (int32_t i = 0; i < GetCount(); ++i) {
         __FCBase* element = GetItemAt(i);
         if (!element) continue;
-        __FCInciOther* record = nullptr;
-        if (accepted != nullptr && typeid(*element) == *accepted) {
-            record = static_cast<__FCInciOther*>(element);
-        } else {
-            record = dynamic_cast<__FCInciOther*>(element);
-            if (!record) return false;
-            accepted = &typeid(*element);
-        }
+        __FCInciOther* record = typeid(*element) == typeid(*scratch)
+                                    ? static_cast<__FCInciOther*>(element)
+                                    : dynamic_cast<__FCInciOther*>(element);
+        if (!record) return false;
         record->SetCustomTag(GetCustomTag());
         if (!record->SaveNew(item)) return false;
     }

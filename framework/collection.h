@@ -54,7 +54,13 @@ public:
     __FCBase* GetItemAt(int32_t index) const;
     // Both return the new count. An index at or beyond the count appends; a
     // negative index inserts at the front.
-    int32_t Add(__FCBase* element);
+    int32_t Add(__FCBase* element) {
+        // Inline: loaders add every record they reach, and nine adds in ten
+        // find a free slot.
+        if (_count >= _capacity) _RequireElement(1);
+        _elements[_count++] = element;
+        return _count;
+    }
     int32_t InsertItemAt(__FCBase* element, int32_t index);
     // Removes without releasing: the caller owns the element again.
     bool DeleteItemAt(int32_t index);
@@ -79,11 +85,18 @@ private:
     // The common walk of ForEach, ForEachIndex and ToEndFrom.
     int32_t _Walk(int32_t start, FCIteratorHandler* handler, bool withIndex);
 
+    // Most collections hold a handful of elements (a system's staves, a
+    // measure's expressions) and are loaded and dropped once per record, so
+    // their first slots live inside the collection and only a longer one
+    // allocates an array.
+    static constexpr int32_t kOwnSlots = 10;
+
     int32_t _count;
     int32_t _capacity;
     __FCBase** _elements;
-    // Slots allocated, never fewer than the capacity.
+    // Slots behind _elements, never fewer than the capacity.
     int32_t _slots;
+    __FCBase* _ownslots[kOwnSlots];
 };
 
 // A collection of FCString objects.

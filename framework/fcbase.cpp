@@ -1,9 +1,5 @@
 #include "framework/fcbase.h"
 
-__FCBase::__FCBase() : _userdata(nullptr) {}
-
-__FCBase::~__FCBase() = default;
-
 const char* __FCBase::ClassName() { return "__FCBase"; }
 
 bool __FCBase::IsIdentical(__FCBase*) { return true; }

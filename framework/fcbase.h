@@ -1,11 +1,14 @@
 // The root of every framework class.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "framework/objectpool.h"
 
 class __FCBase {
 public:
-    __FCBase();
+    __FCBase() : _userdata(nullptr) {}
 
     // The class's own name; a constant string that lives as long as the program.
     virtual const char* ClassName();
@@ -15,7 +18,15 @@ public:
     // pointers, so destruction must always reach the most derived class.
     // Declared after the two above: the slots run ClassName, IsIdentical,
     // destructor.
-    virtual ~__FCBase();
+    virtual ~__FCBase() = default;
+
+    // Framework objects made with new take their storage from the framework's
+    // pool (framework/objectpool.h); the destructor is virtual, so delete
+    // through any base gives back the most derived object's size.
+    static void* operator new(std::size_t size) { return _TakeObjectStorage(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        _GiveObjectStorage(block, size);
+    }
 
     // Caller-owned pointer for the caller's own bookkeeping; never interpreted
     // and never copied by clones.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "framework/measure.h"
@@ -84,6 +84,33 @@ bool HasRoomToRenumber(FCStaffSystems& systems) {
     return last && last->GetItemNo() <= kLastRenumberableSystem;
 }
 
+// Records a split keeps, by their 16-bit number. A table indexed by number
+// takes one allocation where a map takes a heap node and a tree insert for
+// every record; the numbers of one split run only to just above its last
+// system (its start measure, for the freeze records), so the table stays
+// small.
+template <typename Record>
+class KeptByNumber {
+public:
+    std::unique_ptr<Record>& operator[](uint16_t number) {
+        if (number >= _kept.size()) _kept.resize(size_t{number} + 1);
+        return _kept[number];
+    }
+    // The record kept under number, or null.
+    Record* Find(uint16_t number) const {
+        return number < _kept.size() ? _kept[number].get() : nullptr;
+    }
+    // The record kept under number, which the caller knows to be there.
+    Record& At(uint16_t number) const {
+        Record* record = Find(number);
+        if (!record) throw std::out_of_range("no record kept under this number");
+        return *record;
+    }
+
+private:
+    std::vector<std::unique_ptr<Record>> _kept;
+};
+
 // The writes of one split, each remembered with what it replaced, so that
 // when the host refuses one the part's layout is put back as it was read: a
 // half-done split leaves systems overlapping, measures in no system, or staff
@@ -137,7 +164,7 @@ public:
     bool MoveListUp(uint16_t number) {
         const auto target = static_cast<uint16_t>(number + 1);
         _done.push_back({Kind::List, target});
-        return _lists.at(number)->SaveAllForItem(target, &_staffScratch);
+        return _lists.At(number).SaveAllForItem(target, &_staffScratch);
     }
 
     // Puts back everything written, latest first; true when every record is
@@ -162,23 +189,22 @@ private:
         Kind kind;
         uint16_t number;
     };
-    using Originals = std::map<uint16_t, std::unique_ptr<__FCBaseData>>;
+    using Originals = KeptByNumber<__FCBaseData>;
 
     bool PutBack(const Step& step) {
         switch (step.kind) {
         case Kind::System: return PutBack<FCStaffSystem>(_systems, step.number);
         case Kind::Freeze: return PutBack<FCFreezeSystem>(_freezes, step.number);
-        case Kind::List: return _lists.at(step.number)->SaveAllForItem(step.number, &_staffScratch);
+        case Kind::List: return _lists.At(step.number).SaveAllForItem(step.number, &_staffScratch);
         }
         return false;
     }
 
     // The record as read back under its number, or gone where there was none.
     template <typename Record>
-    static bool PutBack(Originals& originals, uint16_t number) {
-        const auto original = originals.find(number);
-        if (original != originals.end())
-            return static_cast<Record*>(original->second.get())->SaveAs(number);
+    static bool PutBack(const Originals& originals, uint16_t number) {
+        if (__FCBaseData* original = originals.Find(number))
+            return static_cast<Record*>(original)->SaveAs(number);
         Record gone;
         gone.SetBlockWord(0, number);
         if (gone.DeleteData()) return true;
@@ -189,7 +215,7 @@ private:
 
     Originals _systems;
     Originals _freezes;
-    std::map<uint16_t, std::unique_ptr<FCSystemStaves>> _lists;
+    KeptByNumber<FCSystemStaves> _lists;
     // What the list writes read and delete through: a list's own scratch
     // record would be allocated at each write.
     FCSystemStaff _staffScratch;
