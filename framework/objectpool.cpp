@@ -2,7 +2,7 @@
 
 #include <new>
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if KX_OBJECT_POOL
 
 _ObjectPoolState _objectpool;
 

@@ -17,6 +17,19 @@
 
 #include <cstddef>
 
+// The pool is off under AddressSanitizer. GCC says so with a macro, clang
+// (the fuzz targets' compiler) only through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KX_OBJECT_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KX_OBJECT_POOL 0
+#endif
+#endif
+#ifndef KX_OBJECT_POOL
+#define KX_OBJECT_POOL 1
+#endif
+
 // Storage for one object of size bytes, aligned as the general allocator
 // aligns; throws std::bad_alloc when no memory is left.
 inline void* _TakeObjectStorage(std::size_t size);
@@ -29,7 +42,7 @@ inline void _GiveObjectStorage(void* block, std::size_t size) noexcept;
 void* _TakeObjectStorageSlowPath(std::size_t size);
 void _GiveObjectStorageSlowPath(void* block, std::size_t size) noexcept;
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if KX_OBJECT_POOL
 
 // The pool's lists and the unused end of its newest chunk. They are here
 // only so that the common cases, a block of a size freed before or one more
