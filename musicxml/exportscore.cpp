@@ -115,20 +115,20 @@ struct MeasureEditor {
         return insertBefore(measure, "attributes", {});
     }
 
-    void dropPrintIfEmpty() {
-        pugi::xml_node p = measure.child("print");
-        if (p && !p.first_attribute() && !hasElements(p)) removeWithSpace(p);
-    }
-
     void setSystemStart(bool start) {
         if (start) {
             setAttribute(print(), "new-system", "yes");
             return;
         }
-        pugi::xml_node p = measure.child("print");
-        p.remove_attribute("new-system");
-        p.remove_attribute("new-page");
-        dropPrintIfEmpty();
+        // A measure is read by its first print, and dropping an emptied one
+        // brings the next forward: every print of the measure loses its break.
+        for (pugi::xml_node p = measure.child("print"); p;) {
+            const pugi::xml_node next = p.next_sibling("print");
+            p.remove_attribute("new-system");
+            p.remove_attribute("new-page");
+            if (!p.first_attribute() && !hasElements(p)) removeWithSpace(p);
+            p = next;
+        }
     }
 
     void setIndent(int16_t units) {

@@ -454,8 +454,11 @@ bool FCMeasureNumberRegionSplitter::Iterate(__FCBase* element) {
     if (!piece->SaveNew()) return true;
     region->SetEndMeasure(static_cast<int16_t>(start - 1));
     // Left whole beside the new region, the old one would number the
-    // measures from the start on a second time.
-    if (!region->Save()) piece->DeleteData();
+    // measures from the start on a second time. Each write is asked once
+    // more when refused: a host that cannot delete has only the shortening
+    // to offer, one that cannot save only the delete.
+    if (region->Save() || region->Save()) return true;
+    if (!piece->DeleteData()) piece->DeleteData();
     return true;
 }
 

@@ -282,6 +282,47 @@ TEST(HostRefusal, RefusedNewRegionKeepsTheOldOneWhole) {
     EXPECT_EQ(*sim::get(kNumberRegionTag, 1, 0), region);
 }
 
+// A host that refuses to shorten the old number region is asked once more;
+// refusing again, it gets the new second half deleted, that too asked once
+// more when refused. Every measure is numbered by exactly one region.
+struct ShorteningRefusal {
+    const char* name;
+    int32_t savesRefused;   // in a row, from the shortening on
+    int32_t deletesRefused; // in a row, from the first delete of the new region on
+    std::vector<NumberRegion> after;
+};
+
+const ShorteningRefusal kShorteningRefusals[] = {
+    {"RefusedOnce", 1, 0, {{1, 7, 1}, {8, 20, 1}}},
+    {"RefusedTwice", 2, 0, {{1, 20, 1}}},
+    {"RefusedTwiceAndTheDeleteOnce", 2, 1, {{1, 20, 1}}},
+};
+
+class ShorteningRefused : public ::testing::TestWithParam<ShorteningRefusal> {};
+
+TEST_P(ShorteningRefused, NumbersEveryMeasureOnce) {
+    const ShorteningRefusal& c = GetParam();
+    const int32_t saves = callsBeforeFirstOf("FX_SaveEData", kNumberRegionTag);
+    const int32_t deletes = sim::countCalls("FX_DeleteEData");
+    putRestAndNumbering();
+    for (int32_t i = 1; i <= c.savesRefused; ++i) sim::failCall("FX_SaveEData", saves + i);
+    for (int32_t i = 1; i <= c.deletesRefused; ++i) sim::failCall("FX_DeleteEData", deletes + i);
+    EXPECT_EQ(invoke(kStartRarAveda, {8, 8}), 1);
+
+    const std::vector<NumberRegion> after = numberRegions();
+    ASSERT_EQ(after.size(), c.after.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].start, c.after[i].start) << "region " << i + 1;
+        EXPECT_EQ(after[i].end, c.after[i].end) << "region " << i + 1;
+        EXPECT_EQ(after[i].startNumber, c.after[i].startNumber) << "region " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostRefusal,
+                         ShorteningRefused,
+                         ::testing::ValuesIn(kShorteningRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(HostRefusal, RefusedRestCutWritesNoOverlappingRest) {
     const int32_t before = callsBeforeFirstOf("FX_SaveEData", kRestTag);
     putRestAndNumbering();

@@ -42,16 +42,7 @@ TEST_P(FaultSweep, EveryFailedHostCallLeavesASoundDocument) {
     const std::vector<sim::Call> calls = sim::trace();
     const auto written = changed(before, snapshot());
 
-    std::map<std::string, int32_t> seen;
-    for (size_t k = 0; k < calls.size(); ++k) {
-        const std::string& fn = calls[k].fn;
-        const int32_t nth = ++seen[fn];
-        const std::string run =
-            "failing call " + std::to_string(k + 1) + " (" + fn + " #" + std::to_string(nth) + ")";
-        document.restore(row.part);
-        sim::failCall(fn, nth);
-        const int32_t result = invoke(row.item, row.selection, row.hostVersion);
-
+    runWithEachCallFailing(row, document, calls, [&](const std::string& run, int32_t result) {
         EXPECT_TRUE(result == 0 || result == 1) << run << ": result " << result;
         EXPECT_EQ(sim::currentPart(), row.part) << run;
         EXPECT_EQ(sim::openEdits(), 0) << run;
@@ -62,7 +53,7 @@ TEST_P(FaultSweep, EveryFailedHostCallLeavesASoundDocument) {
         }
         EXPECT_EQ(layoutFault(layoutBefore), "") << run;
         EXPECT_EQ(numberingFault(numberingBefore), "") << run;
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples,
@@ -71,33 +62,53 @@ INSTANTIATE_TEST_SUITE_P(Examples,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The missing-export sweep judges its runs by what the full host's clean
-// runs do: the exports they call are the ones it builds a host without (a
-// command calling another would go unswept, one no longer called would be
-// swept for nothing), and the records they change are within what it takes
-// for the command's own writes. Every case, the larger ones too, since the
-// missing-export sweep runs them all.
+// runs write: within what it takes for the command's own writes. Every case,
+// the larger ones too, since the missing-export sweep runs them all.
 TEST(CleanRuns, AreWhatTheMissingExportSweepAssumes) {
-    std::set<std::string> called;
     for (const SweepCase& row : sweepCases()) {
         const SweepDocument document(row.document);
         ASSERT_TRUE(document.ok()) << document.error();
         document.restore(row.part);
         const Snapshot before = snapshot();
         const DeliberateWrites deliberate(row);
-        sim::clearTrace();
         ASSERT_EQ(invoke(row.item, row.selection, row.hostVersion), 1) << row.name;
-        for (const sim::Call& call : sim::trace()) called.insert(call.fn);
         for (const RecordAt& record : changed(before, snapshot())) {
             EXPECT_TRUE(deliberate.covers(record))
                 << row.name << ": " << describe(record) << " is written, but the missing-export "
                 << "sweep would take it for a stray write";
         }
     }
+}
+
+// The exports the missing-export sweep builds a host without are those the
+// commands call in any run of the fault sweep, clean or with a call failing:
+// an export reached only on the way out of a failure is swept as well, one
+// called nowhere would be swept for nothing. The larger documents' runs
+// with a failing call, like their fault sweep, only with KX_SWEEP=all.
+TEST(SweptExports, AreTheOnesTheFaultSweepsRunsCall) {
+    std::map<std::string, std::string> calledFirstIn;
+    const auto note = [&](const std::string& run) {
+        for (const sim::Call& call : sim::trace()) calledFirstIn.emplace(call.fn, run);
+    };
+    for (const SweepCase& row : sweepCases()) {
+        const SweepDocument document(row.document);
+        ASSERT_TRUE(document.ok()) << document.error();
+        document.restore(row.part);
+        sim::clearTrace();
+        ASSERT_EQ(invoke(row.item, row.selection, row.hostVersion), 1) << row.name;
+        const std::vector<sim::Call> calls = sim::trace();
+        note(std::string(row.name) + " clean");
+        if (row.large && !sweepAll()) continue;
+        runWithEachCallFailing(row, document, calls, [&](const std::string& run, int32_t) {
+            note(std::string(row.name) + " " + run);
+        });
+    }
     const std::set<std::string> swept(sweptExports().begin(), sweptExports().end());
-    for (const std::string& name : called)
-        EXPECT_TRUE(swept.count(name)) << name << " is called but not swept without";
+    for (const auto& [name, run] : calledFirstIn)
+        EXPECT_TRUE(swept.count(name))
+            << name << " is called (" << run << ") but not swept without";
     for (const std::string& name : swept)
-        EXPECT_TRUE(called.count(name)) << name << " is swept without but never called";
+        EXPECT_TRUE(calledFirstIn.count(name)) << name << " is swept without but never called";
 }
 
 } // namespace

@@ -1,20 +1,24 @@
 // A host that lacks one export the commands call. The binding keeps every
 // lookup for the life of the process, so each such host is an executable of
 // its own: this file is built once per swept export, against a substitute
-// host without it. Each menu item runs once on each example document; after
-// every run the plug-in answered 1 (or 0 having changed nothing, where a split
-// could not be put back), the user's part is current, no edit or
-// clipboard is left open, no record changed that the command does not write
-// on purpose, every part's systems still cover every measure once, in order,
-// each with the staff list of the system its measures came from, and every
-// measure lies in as many number regions as before.
+// host without it. Each menu item runs once on each example document, then
+// once more per host call that run made, with exactly that call failing as
+// well. After every run the plug-in answered 1 (or 0 having changed nothing,
+// where a call failed or a split could not be put back), the missing export
+// was never called, the user's part is current, no edit or clipboard is left
+// open, no record changed that the command does not write on purpose, every
+// part's systems still cover every measure once, in order, each with the
+// staff list of the system its measures came from, and every measure lies in
+// as many number regions as before.
 //
 // One run per case costs milliseconds, so every case runs in every test run,
-// the larger documents too.
+// the larger documents too; KX_SWEEP=all (./kx sweep) adds their runs with a
+// failing call.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
@@ -62,48 +66,99 @@ int16_t partAfter(const SweepCase& row, const std::string& lacking) {
     return lacking == "FX_GetCurrentPartID" ? 0 : row.part;
 }
 
-class MissingExportSweep : public ::testing::TestWithParam<SweepCase> {};
+// The document before a run, and what every run in this host must leave of it.
+class SoundRun {
+public:
+    SoundRun(const SweepCase& row, std::string missing)
+        : _row(row), _missing(std::move(missing)), _before(snapshot()),
+          _layoutBefore(layoutOfEveryPart()), _numberingBefore(numberingOfDocument()),
+          _deliberate(row) {}
+
+    const std::string& missing() const { return _missing; }
+    std::string exampleFault() const { return layoutFault(_layoutBefore); }
+
+    // answerMayFail: a host call failed on purpose, so any command may find
+    // its work refused and answer 0; it must then have changed nothing.
+    void expectSound(const std::string& run, int32_t result, bool answerMayFail) const {
+        const std::set<RecordAt> changes = changed(_before, snapshot());
+        // The commands report failure for a selection they refuse, which none
+        // of these is, and for a split whose writes the host refused and would
+        // not let be put back. Without FX_SaveEData the first write of a split
+        // is refused and so is putting it back: Start Rar Aveda may answer 0
+        // there, having changed nothing.
+        const bool mayAnswer0 =
+            answerMayFail || (_row.item == kStartRarAveda && _missing == "FX_SaveEData");
+        if (mayAnswer0 && result == 0) {
+            EXPECT_TRUE(changes.empty())
+                << run << ": answered 0 after changing " << describe(*changes.begin());
+        } else {
+            EXPECT_EQ(result, 1) << run;
+        }
+        EXPECT_EQ(sim::countCalls(_missing), 0) << run << ": the plug-in reached it all the same";
+        EXPECT_EQ(sim::currentPart(), partAfter(_row, _missing)) << run;
+        EXPECT_EQ(sim::openEdits(), 0) << run;
+        EXPECT_EQ(sim::liveClipTokens(), 0) << run;
+        for (const RecordAt& record : changes) {
+            EXPECT_TRUE(_deliberate.covers(record))
+                << run << ": " << describe(record) << " changed, which the command leaves alone";
+        }
+        EXPECT_EQ(layoutFault(_layoutBefore), "") << run;
+        EXPECT_EQ(numberingFault(_numberingBefore), "") << run;
+    }
+
+private:
+    SweepCase _row;
+    std::string _missing;
+    Snapshot _before;
+    Layout _layoutBefore;
+    Numbering _numberingBefore;
+    DeliberateWrites _deliberate;
+};
+
+class MissingExportSweep : public ::testing::TestWithParam<SweepCase> {
+protected:
+    // This executable's missing export; empty, with a failure, when its host
+    // does not lack exactly one swept export.
+    static std::string lackingExport() {
+        const std::vector<std::string> lacking = lackingSweptExports();
+        EXPECT_EQ(lacking.size(), 1u)
+            << "this executable's host must lack exactly one swept export";
+        return lacking.size() == 1 ? lacking.front() : std::string();
+    }
+};
 
 TEST_P(MissingExportSweep, TheCommandLeavesASoundDocument) {
     const SweepCase& row = GetParam();
-    const std::vector<std::string> lacking = lackingSweptExports();
-    ASSERT_EQ(lacking.size(), 1u) << "this executable's host must lack exactly one swept export";
-    const std::string& missing = lacking.front();
+    const std::string missing = lackingExport();
+    ASSERT_NE(missing, "");
     const SweepDocument document(row.document);
     ASSERT_TRUE(document.ok()) << document.error();
 
     document.restore(row.part);
-    const Snapshot before = snapshot();
-    const Layout layoutBefore = layoutOfEveryPart();
-    ASSERT_EQ(layoutFault(layoutBefore), "") << "the example itself";
-    const Numbering numberingBefore = numberingOfDocument();
-    const DeliberateWrites deliberate(row);
-    sim::clearTrace();
+    const SoundRun sound(row, missing);
+    ASSERT_EQ(sound.exampleFault(), "") << "the example itself";
     const int32_t result = invoke(row.item, row.selection, row.hostVersion);
+    sound.expectSound("without " + missing, result, false);
+}
 
-    const std::string run = "without " + missing;
-    const std::set<RecordAt> changes = changed(before, snapshot());
-    // The commands report failure for a selection they refuse, which none of
-    // these is, and for a split whose writes the host refused and would not
-    // let be put back. Without FX_SaveEData the first write of a split is
-    // refused and so is putting it back: Start Rar Aveda may answer 0 there,
-    // having changed nothing.
-    if (row.item == kStartRarAveda && missing == "FX_SaveEData" && result == 0) {
-        EXPECT_TRUE(changes.empty())
-            << run << ": answered 0 after changing " << describe(*changes.begin());
-    } else {
-        EXPECT_EQ(result, 1) << run;
-    }
-    EXPECT_EQ(sim::countCalls(missing), 0) << run << ": the plug-in reached it all the same";
-    EXPECT_EQ(sim::currentPart(), partAfter(row, missing)) << run;
-    EXPECT_EQ(sim::openEdits(), 0) << run;
-    EXPECT_EQ(sim::liveClipTokens(), 0) << run;
-    for (const RecordAt& record : changes) {
-        EXPECT_TRUE(deliberate.covers(record))
-            << run << ": " << describe(record) << " changed, which the command leaves alone";
-    }
-    EXPECT_EQ(layoutFault(layoutBefore), "") << run;
-    EXPECT_EQ(numberingFault(numberingBefore), "") << run;
+// The export missing and, besides, one host call failing: each call the
+// plain run made, in turn.
+TEST_P(MissingExportSweep, EveryFailedHostCallLeavesASoundDocument) {
+    const SweepCase& row = GetParam();
+    if (row.large && !sweepAll()) GTEST_SKIP() << "a larger document: KX_SWEEP=all sweeps it";
+    const std::string missing = lackingExport();
+    ASSERT_NE(missing, "");
+    const SweepDocument document(row.document);
+    ASSERT_TRUE(document.ok()) << document.error();
+
+    document.restore(row.part);
+    const SoundRun sound(row, missing);
+    sim::clearTrace();
+    invoke(row.item, row.selection, row.hostVersion);
+    const std::vector<sim::Call> calls = sim::trace();
+    runWithEachCallFailing(row, document, calls, [&](const std::string& run, int32_t result) {
+        sound.expectSound("without " + missing + ", " + run, result, true);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples,

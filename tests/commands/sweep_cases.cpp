@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "simhost/simhost.h"
@@ -83,6 +84,24 @@ void SweepDocument::restore(int16_t part) const {
     const sim::FileResult read = sim::readDocumentText(_text, _name);
     ASSERT_TRUE(read.ok) << read.error;
     ASSERT_TRUE(sim::setCurrentPart(part));
+}
+
+void runWithEachCallFailing(
+    const SweepCase& row,
+    const SweepDocument& document,
+    const std::vector<sim::Call>& clean,
+    const std::function<void(const std::string& run, int32_t result)>& judge) {
+    std::map<std::string, int32_t> seen;
+    for (size_t k = 0; k < clean.size(); ++k) {
+        const std::string& fn = clean[k].fn;
+        const int32_t nth = ++seen[fn];
+        document.restore(row.part);
+        sim::failCall(fn, nth);
+        const int32_t result = invoke(row.item, row.selection, row.hostVersion);
+        judge("failing call " + std::to_string(k + 1) + " (" + fn + " #" + std::to_string(nth) +
+                  ")",
+              result);
+    }
 }
 
 } // namespace cmdtest

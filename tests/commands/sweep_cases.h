@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "simhost/simhost.h"
 #include "tests/support/plugin_under_test.h"
 
 namespace cmdtest {
@@ -51,5 +53,15 @@ private:
     std::string _error;
     bool _ok = false;
 };
+
+// The case run again once per call of its clean run's trace, on the document
+// fresh from its file, with exactly that call (the nth of its function)
+// failing; judge is called after each run with a name for it ("failing call
+// 3 (FX_LoadEData #2)") and the command's answer.
+void runWithEachCallFailing(
+    const SweepCase& row,
+    const SweepDocument& document,
+    const std::vector<sim::Call>& clean,
+    const std::function<void(const std::string& run, int32_t result)>& judge);
 
 } // namespace cmdtest

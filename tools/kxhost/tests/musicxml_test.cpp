@@ -601,6 +601,36 @@ TEST(MusicXmlExport, RewritesOnlyTheMeasuresTheDocumentChanged) {
     }
 }
 
+// A measure that states its break twice loses both when the document joins
+// its system to the one before; the second would otherwise read as the first.
+TEST(MusicXmlExport, AJoinedSystemLosesEveryBreakItsMeasureStates) {
+    const std::string input = scratch("twice-broken.musicxml");
+    writeFile(input,
+              fixtureWith("<print new-system=\"yes\"/>",
+                          "<print new-system=\"yes\"/>\n      <print new-system=\"yes\"/>"));
+    const std::string doc = scratch("twice-broken.json");
+    ASSERT_EQ(runKxhost({"import", input, "-o", doc}).status, 0);
+    Json d = jsonOf(doc);
+    Json& score = d["parts"][0];
+    score["systems"][0]["lastMeasure"] = 6;
+    score["systems"].erase(1);
+    score["freezes"].erase(1);
+    writeFile(doc, d.dump());
+
+    const std::string out = scratch("twice-broken-joined.musicxml");
+    Outcome o = runKxhost({"export", doc, "--into", input, "-o", out});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const pugi::xml_document xml = parsed(fileText(out));
+    const auto after = measuresOf(xml);
+    for (size_t p = 0; p < after.size(); ++p) {
+        for (pugi::xml_node print : after[p][3].node.children("print")) {
+            EXPECT_FALSE(print.attribute("new-system")) << "part " << p + 1;
+            EXPECT_FALSE(print.attribute("new-page")) << "part " << p + 1;
+        }
+        EXPECT_TRUE(after[p][6].systemStart()) << "part " << p + 1;
+    }
+}
+
 TEST(MusicXmlExport, RefusesADocumentOfAnotherScore) {
     const std::string doc = scratch("other.json");
     ASSERT_EQ(runKxhost({"import", fixture(), "-o", doc}).status, 0);
