@@ -21,14 +21,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 #include "tests/commands/sweep_cases.h"
 #include "tests/commands/sweep_checks.h"
+#include "tests/support/hostexports.h"
 #include "tests/support/plugin_under_test.h"
 #include "tests/support/score_records.h"
 #include "simhost/simhost.h"
@@ -36,20 +31,7 @@
 namespace cmdtest {
 namespace {
 
-// Whether this process's host module exports the name, found as the
-// plug-in's binding finds it.
-bool hostExports(const std::string& name) {
-#if defined(_WIN32)
-    HMODULE module = GetModuleHandleA("FINALE.EXE");
-    return module && GetProcAddress(module, name.c_str()) != nullptr;
-#else
-    void* module = dlopen("FINALE.EXE", RTLD_NOW | RTLD_NOLOAD);
-    if (!module) return false;
-    const bool found = dlsym(module, name.c_str()) != nullptr;
-    dlclose(module);
-    return found;
-#endif
-}
+using kit::hostExports;
 
 std::vector<std::string> lackingSweptExports() {
     std::vector<std::string> lacking;

@@ -6,32 +6,17 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "tests/support/hostexports.h"
 
 namespace {
+
+using kit::hostExports;
 
 std::vector<std::string> words(const char* text) {
     std::istringstream in(text);
     std::vector<std::string> out;
     for (std::string w; in >> w;) out.push_back(w);
     return out;
-}
-
-bool hostExports(const std::string& name) {
-#if defined(_WIN32)
-    HMODULE module = GetModuleHandleA("FINALE.EXE");
-    return module && GetProcAddress(module, name.c_str()) != nullptr;
-#else
-    void* module = dlopen("FINALE.EXE", RTLD_NOW | RTLD_NOLOAD);
-    if (!module) return false;
-    const bool found = dlsym(module, name.c_str()) != nullptr;
-    dlclose(module);
-    return found;
-#endif
 }
 
 TEST(HostExports, EveryListedNameIsFoundAndEveryLackingOneIsNot) {
