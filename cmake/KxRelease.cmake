@@ -1,7 +1,7 @@
 # The release a musician downloads, KXRarAveda-<version>.zip, packed by CPack
 # from the Windows build (`./kx package`): the plug-in without its debug
-# information, the debug information beside it, the user guide, the licence,
-# the changelog and the SHA-256 checksums of all of them.
+# information, the debug information beside it, the user guide (Markdown and
+# HTML), the licence, the changelog and the SHA-256 checksums of all of them.
 if(NOT KX_WIN32)
   return()
 endif()
@@ -23,7 +23,22 @@ install(CODE "
                     WORKING_DIRECTORY \"\${dir}\" COMMAND_ERROR_IS_FATAL ANY)
   endif()
 ")
+# The guide as a page most Windows users can open, made from the Markdown
+# at build time so the two never differ.
+find_program(KX_CMARK cmark REQUIRED)
+file(GLOB kx_guide_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/images/guide-*.svg)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/user-guide.html
+  COMMAND ${CMAKE_COMMAND} -DCMARK=${KX_CMARK} -DGUIDE=${PROJECT_SOURCE_DIR}/docs/user-guide.md
+          -DOUT=${PROJECT_BINARY_DIR}/user-guide.html -P ${PROJECT_SOURCE_DIR}/cmake/UserGuideHtml.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/user-guide.md ${kx_guide_pictures}
+          ${PROJECT_SOURCE_DIR}/cmake/UserGuideHtml.cmake
+  COMMENT "Writing the user guide as HTML"
+  VERBATIM)
+add_custom_target(user-guide-html ALL DEPENDS ${PROJECT_BINARY_DIR}/user-guide.html)
+
 install(FILES
+  ${PROJECT_BINARY_DIR}/user-guide.html
   ${PROJECT_SOURCE_DIR}/docs/user-guide.md
   ${PROJECT_SOURCE_DIR}/LICENSE
   ${PROJECT_SOURCE_DIR}/CHANGELOG.md

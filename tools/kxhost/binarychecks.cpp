@@ -230,7 +230,8 @@ void addBinaryChecks(std::vector<Check>& checks) {
                       "exactly the six entry points are exported (ordinals 1-6)",
                       exports,
                       true,
-                      true});
+                      true,
+                      "exactly the six entry points are exported (dynamic symbols)"});
     checks.push_back({"binary-imports", "only system libraries are imported", imports, true, true});
     checks.push_back({"binary-version",
                       "the version resource names the product and this version",
@@ -241,7 +242,8 @@ void addBinaryChecks(std::vector<Check>& checks) {
                       "the module can move (ASLR) and never executes data (DEP)",
                       hardening,
                       true,
-                      true});
+                      true,
+                      "the module asks for a stack that is never executed"});
 }
 
 } // namespace kxhost

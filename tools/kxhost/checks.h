@@ -42,6 +42,9 @@ struct Check {
     void (*run)(const CheckContext& context, Findings& findings);
     bool forWindowsImage; // the binary checks depend on the file format
     bool forElfImage;
+    // The report's line for a Linux module, where the check looks at something
+    // else (an ELF module has no export ordinals); null: `what` holds for both.
+    const char* whatForElf = nullptr;
 };
 
 // Every check, in the order they run.

@@ -184,13 +184,14 @@ int32_t validateCommand(const ValidateOptions& options, std::ostream& out) {
     out << "plug-in   " << options.plugin << "\n";
     for (const std::string& document : options.documents) out << "document  " << document << "\n";
     out << format("seed      %u\n\n", options.seed);
+    const bool windows = isWindowsImage(options.plugin);
     int32_t passed = 0, failed = 0;
     for (const Check* check : checks) {
         const ChildOutcome outcome = runIsolated(options, *check);
         (outcome.passed ? passed : failed) += 1;
         if (outcome.passed && options.onlyFailed) continue;
-        out << (outcome.passed ? "pass  " : "FAIL  ") << padded(check->name, 18) << check->what
-            << "\n";
+        const char* what = windows || !check->whatForElf ? check->what : check->whatForElf;
+        out << (outcome.passed ? "pass  " : "FAIL  ") << padded(check->name, 18) << what << "\n";
         std::string detail = outcome.findings;
         if (!outcome.ending.empty()) detail += "the check " + outcome.ending + "\n";
         if (!outcome.passed) {

@@ -73,6 +73,22 @@ TEST(Validate, PassesEveryCheckOnTheRealPlugin) {
     EXPECT_NE(o.out.find(" passed, 0 failed\n"), std::string::npos) << o.out;
 }
 
+TEST(Validate, SaysWhatTheBinaryChecksLookedAtInTheFormatAtHand) {
+    // Export ordinals and the ASLR/DEP marks exist in the Windows format only.
+    const Outcome o =
+        validate(realPlugin(), {"--check", "binary-exports", "--check", "binary-hardening"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+#if defined(_WIN32)
+    EXPECT_NE(blockOf(o.out, "binary-exports").find("(ordinals 1-6)"), std::string::npos) << o.out;
+    EXPECT_NE(blockOf(o.out, "binary-hardening").find("(ASLR)"), std::string::npos) << o.out;
+#else
+    EXPECT_NE(blockOf(o.out, "binary-exports").find("(dynamic symbols)"), std::string::npos)
+        << o.out;
+    EXPECT_EQ(o.out.find("ordinal"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("ASLR"), std::string::npos) << o.out;
+#endif
+}
+
 struct Fault {
     const char* plugin;
     std::vector<std::string> options; // besides the two checks
