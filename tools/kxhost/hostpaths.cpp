@@ -60,6 +60,8 @@ std::string defaultDocument() {
     return isFile(candidate) ? candidate : "";
 }
 
+std::string engraveDirectory() { return KXHOST_ENGRAVE_DIR; }
+
 std::vector<std::string> bundledDocuments() {
     std::vector<std::string> documents;
     std::error_code error;

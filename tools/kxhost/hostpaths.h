@@ -14,6 +14,11 @@ std::string defaultPlugin();
 // The bundled example document, or "" when it is not there.
 std::string defaultDocument();
 
+// The project's Node.js side (tools/engrave of the checkout kxhost was built
+// from): the scripts that run Verovio and their installed packages. Always
+// this folder, whatever the command line or a score names.
+std::string engraveDirectory();
+
 // Every bundled example document, in name order; none when they are not there.
 std::vector<std::string> bundledDocuments();
 

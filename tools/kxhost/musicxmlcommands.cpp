@@ -1,11 +1,7 @@
 #include "tools/kxhost/musicxmlcommands.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "musicxml/exportscore.h"
 #include "musicxml/importdocument.h"
@@ -16,9 +12,8 @@
 #include "tools/kxhost/layoutpicture.h"
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/replacefile.h"
+#include "tools/kxhost/report/engraving.h"
 #include "tools/kxhost/wantedlayout.h"
-
-extern char** environ;
 
 namespace kxhost {
 
@@ -91,45 +86,24 @@ size_t systemCount(const Snapshot& s) {
     return s.parts.empty() ? 0 : s.parts.front().systems.size();
 }
 
-// MuseScore engraves the pages: one PNG per page, named after the score.
-void engrave(const std::string& score, const std::string& directory, std::ostream& out) {
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) throw inputError(directory + ": cannot make the folder: " + error.message());
-    const std::string stem = std::filesystem::path(score).stem().string();
-    auto page = [&](int32_t n) {
-        return std::filesystem::path(directory) / (stem + "-" + std::to_string(n) + ".png");
-    };
-    // Pages of an earlier, longer engraving would pass for this one's.
-    for (int32_t n = 1; std::filesystem::remove(page(n), error); ++n) {}
-    const std::string target = (std::filesystem::path(directory) / (stem + ".png")).string();
-    // A file name is never taken for one of MuseScore's options.
-    const std::string input = score.rfind('-', 0) == 0 ? "./" + score : score;
-    std::vector<std::string> args = {"mscore3", "-o", target, input};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "mscore3", nullptr, nullptr, argv.data(), envp.data());
-    if (spawned != 0)
-        throw inputError(std::string("cannot run mscore3: ") + std::strerror(spawned) +
-                         " (./kx deps installs musescore3)");
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw inputError(score + ": mscore3 could not engrave it (status " +
-                         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
-    int32_t pages = 0;
-    for (; std::filesystem::exists(page(pages + 1), error); ++pages)
-        out << "engraved  " << page(pages + 1).string() << "\n";
-    if (pages == 0) throw inputError(score + ": mscore3 wrote no page");
+// Each score's pages, named after it, in each folder asked for.
+void renderScores(const std::vector<std::string>& scores,
+                  const std::string& engine,
+                  const std::string& pngFolder,
+                  const std::string& svgFolder,
+                  std::ostream& out) {
+    const Engraver engraver = parseEngraver(engine);
+    if (pngFolder.empty() && svgFolder.empty())
+        throw usageError("render: --png DIR or --svg DIR says where the pages go");
+    for (const std::string& score : scores) {
+        const std::string stem = std::filesystem::path(score).stem().string();
+        for (const auto& [folder, format] :
+             {std::pair(pngFolder, PageFormat::png), std::pair(svgFolder, PageFormat::svg)}) {
+            if (folder.empty()) continue;
+            for (const std::string& page : engrave(engraver, score, folder, stem, format))
+                out << "engraved  " << page << "\n";
+        }
+    }
 }
 
 } // namespace
@@ -150,9 +124,13 @@ MusicXmlCommands::MusicXmlCommands(CLI::App& app, CLI::App& run) {
         ->required();
     export_->add_option("-o,--output", exportOutput_, "the MusicXML file to write")->required();
 
-    render_ = app.add_subcommand("render", "Engrave MusicXML scores with MuseScore, as PNG pages.");
-    render_->add_option("SCORE", renderScores_, "MusicXML scores")->required();
-    render_->add_option("--png", renderDirectory_, "folder for the pages")->required();
+    render_ = app.add_subcommand("render", "Engrave MusicXML scores as PNG or SVG pages.");
+    render_->add_option("SCORE", renderScores_, "MusicXML scores, plain or compressed (.mxl)")
+        ->required();
+    render_->add_option("--png", renderPngFolder_, "folder for PNG pages");
+    render_->add_option("--svg", renderSvgFolder_, "folder for SVG pages");
+    render_->add_option("--engine", renderEngine_, "verovio (the file's numbers) or musescore")
+        ->capture_default_str();
 
     // `show` may come with a listing of its own; the picture is an option of it.
     show_ = nullptr;
@@ -207,7 +185,7 @@ bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
         return ownShow_;
     }
     if (render_->parsed()) {
-        for (const std::string& score : renderScores_) engrave(score, renderDirectory_, out);
+        renderScores(renderScores_, renderEngine_, renderPngFolder_, renderSvgFolder_, out);
         return true;
     }
     return false;

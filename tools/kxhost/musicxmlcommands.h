@@ -38,7 +38,7 @@ private:
     std::string importScore_, importOutput_;
     std::string exportDocument_, exportInto_, exportOutput_;
     std::vector<std::string> renderScores_;
-    std::string renderDirectory_;
+    std::string renderPngFolder_, renderSvgFolder_, renderEngine_ = "verovio";
     std::string runScore_, runSvg_;
     std::vector<std::string> partLayouts_;
     Snapshot before_;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <zip.h>
 
+#include "tools/kxhost/tests/demoscores.h"
 #include "tools/kxhost/tests/kxhostrun.h"
 
 namespace {
@@ -32,35 +33,6 @@ std::string fixtureWith(const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return text.replace(at, from.size(), to);
-}
-
-// MuseScore's demos as MusicXML, converted once per build folder.
-std::vector<std::string> demoScores() {
-    static std::vector<std::string> scores = [] {
-        std::vector<std::string> out;
-        const std::filesystem::path cache = std::filesystem::path(KXHOST_TEST_SCRATCH) / "demos";
-        std::filesystem::create_directories(cache);
-        std::vector<std::filesystem::path> demos;
-        for (const auto& share : std::filesystem::directory_iterator("/usr/share")) {
-            if (share.path().filename().string().rfind("mscore3", 0) != 0) continue;
-            if (!std::filesystem::is_directory(share.path() / "demos")) continue;
-            for (const auto& demo : std::filesystem::directory_iterator(share.path() / "demos"))
-                demos.push_back(demo.path());
-        }
-        std::sort(demos.begin(), demos.end());
-        for (const auto& demo : demos) {
-            const auto target = cache / (demo.stem().string() + ".musicxml");
-            if (!std::filesystem::exists(target)) {
-                const std::string command = "QT_QPA_PLATFORM=offscreen mscore3 -o '" +
-                                            target.string() + "' '" + demo.string() +
-                                            "' >/dev/null 2>&1";
-                if (std::system(command.c_str()) != 0) continue;
-            }
-            out.push_back(target.string());
-        }
-        return out;
-    }();
-    return scores;
 }
 
 // Every score the round trip and the command are tried on.
@@ -847,15 +819,6 @@ TEST(MusicXmlPicture, ShowWithoutADocumentDrawsTheBundledExample) {
     pugi::xml_document picture;
     ASSERT_TRUE(picture.load_file(unnamed.c_str()));
     EXPECT_GT(picture.select_nodes("//*[@class='system' and @data-side='document']").size(), 0u);
-}
-
-TEST(MusicXmlRender, MuseScoreEngravesThePages) {
-    const std::string folder = scratch("pages");
-    std::filesystem::remove_all(folder);
-    Outcome o = runKxhost({"render", fixture(), "--png", folder});
-    ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.out.find("engraved  " + folder + "/twoparts-1.png"), std::string::npos) << o.out;
-    EXPECT_TRUE(std::filesystem::exists(folder + "/twoparts-1.png"));
 }
 
 } // namespace
