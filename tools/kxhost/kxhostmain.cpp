@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/hostpaths.h"
@@ -55,7 +56,8 @@ struct Arguments {
     std::string hostVersion = kDefaultHostVersion;
     std::string menuPlugin;
     std::string runPlugin, runDocument;
-    std::string item, measures, slots, part = "0", output;
+    std::string item, slots, part = "0", output;
+    std::vector<std::string> measures;
     std::string validatePlugin, seed = "1", runCheck;
     ValidateOptions validate;
     std::string showDocument;
@@ -108,7 +110,11 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
                     a.runDocument,
                     "document file (default: the bundled example); a lone *.json is the DOC");
     run->add_option("--item", a.item, "menu item index to invoke")->required();
-    run->add_option("--measures", a.measures, "selected measures, A-B or A")->required();
+    run->add_option("--measures",
+                    a.measures,
+                    "selected measures, A-B or A; again to run the item once more, on the result")
+        ->required()
+        ->allow_extra_args(false);
     run->add_option("--slots", a.slots, "selected staff slots, a-b (default: every staff)");
     run->add_option("--part", a.part, "part made current before the call")->capture_default_str();
     run->add_option("--host-version", a.hostVersion, "version the host reports")
@@ -169,7 +175,9 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
         } else {
             RunOptions options;
             options.item = parseInt16(a.item, "--item");
-            options.measures = parseRange(a.measures, "--measures");
+            options.measures.clear();
+            for (const std::string& measures : a.measures)
+                options.measures.push_back(parseRange(measures, "--measures"));
             if (run->count("--slots") > 0) options.slots = parseRange(a.slots, "--slots");
             options.part = parseInt16(a.part, "--part");
             options.hostVersion = parseVersion(a.hostVersion, "--host-version");
