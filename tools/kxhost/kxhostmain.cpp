@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "tools/kxhost/failure.h"
+#include "tools/kxhost/handshake.h"
 #include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/menucommand.h"
 #if defined(KXHOST_WITH_MUSICXML)
+#include "tools/kxhost/commands/bookcommands.h"
 #include "tools/kxhost/musicxmlcommands.h"
 #endif
 #include "tools/kxhost/optionhints.h"
 #include "tools/kxhost/optionvalues.h"
+#include "tools/kxhost/reporttext.h"
 #include "tools/kxhost/runcommand.h"
 #include "tools/kxhost/showcommand.h"
 #include "tools/kxhost/validation.h"
@@ -20,8 +23,6 @@
 namespace kxhost {
 
 namespace {
-
-constexpr const char* kDefaultHostVersion = "0x1A000000";
 
 bool isDocumentName(const std::string& path) {
     if (path.size() < 5) return false;
@@ -53,7 +54,7 @@ std::string documentOrDefault(const std::string& named) {
 }
 
 struct Arguments {
-    std::string hostVersion = kDefaultHostVersion;
+    std::string hostVersion = format("0x%08X", kCurrentHostVersion);
     std::string menuPlugin;
     std::string runPlugin, runDocument;
     std::string item, slots, part = "0", output;
@@ -127,6 +128,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     show->add_option("DOC", a.showDocument, "document file (default: the bundled example)");
 #if defined(KXHOST_WITH_MUSICXML)
     MusicXmlCommands musicxml(app, *run);
+    BookCommands books(app);
 #endif
 
     CLI::App* validate = app.add_subcommand(
@@ -164,6 +166,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
         }
 #if defined(KXHOST_WITH_MUSICXML)
         if (musicxml.dispatch(out, err)) return 0;
+        if (books.dispatch(out, err)) return 0;
 #endif
         if (menu->parsed()) {
             MenuOptions options;
