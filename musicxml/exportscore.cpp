@@ -6,32 +6,11 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "musicxml/elementorder.h"
+
 namespace musicxml {
 
 namespace {
-
-// Children in the order MusicXML requires them.
-const std::vector<std::string> kPrintOrder = {"page-layout",
-                                              "system-layout",
-                                              "staff-layout",
-                                              "measure-layout",
-                                              "measure-numbering",
-                                              "part-name-display",
-                                              "part-abbreviation-display"};
-const std::vector<std::string> kAttributesOrder = {"footnote",
-                                                   "level",
-                                                   "divisions",
-                                                   "key",
-                                                   "time",
-                                                   "staves",
-                                                   "part-symbol",
-                                                   "instruments",
-                                                   "clef",
-                                                   "staff-details",
-                                                   "transpose",
-                                                   "for-part",
-                                                   "directive",
-                                                   "measure-style"};
 
 bool isSpace(pugi::xml_node node) {
     if (node.type() != pugi::node_pcdata) return false;

@@ -136,26 +136,28 @@ Cell shownNumber(const Snapshot& snapshot, int16_t measure) {
     return std::nullopt;
 }
 
-// The measures on both edges of the selection, and their neighbours.
-std::vector<int16_t> measuresAround(Range selection, const Snapshot& before) {
-    int32_t last = before.measures.empty() ? selection.last : before.measures.rbegin()->first;
+// The measures on both edges of each selection, and their neighbours.
+std::vector<int16_t> measuresAround(const std::vector<Range>& selections, const Snapshot& before) {
     std::set<int32_t> wanted;
-    for (int32_t m : {selection.first - 1,
-                      selection.first + 0,
-                      selection.first + 1,
-                      selection.last - 1,
-                      selection.last + 0,
-                      selection.last + 1})
-        if (m >= 1 && m <= std::max<int32_t>(last, selection.last)) wanted.insert(m);
+    for (Range selection : selections) {
+        int32_t last = before.measures.empty() ? selection.last : before.measures.rbegin()->first;
+        for (int32_t m : {selection.first - 1,
+                          selection.first + 0,
+                          selection.first + 1,
+                          selection.last - 1,
+                          selection.last + 0,
+                          selection.last + 1})
+            if (m >= 1 && m <= std::max<int32_t>(last, selection.last)) wanted.insert(m);
+    }
     return {wanted.begin(), wanted.end()};
 }
 
-void printShownNumbers(Range selection,
+void printShownNumbers(const std::vector<Range>& selections,
                        const Snapshot& before,
                        const Snapshot& after,
                        std::ostream& out,
                        int32_t& changed) {
-    std::vector<int16_t> measures = measuresAround(selection, before);
+    std::vector<int16_t> measures = measuresAround(selections, before);
     std::vector<std::string> head{"measure"}, was{"before"}, now{"after"};
     for (int16_t m : measures) {
         head.push_back(std::to_string(m));
@@ -187,7 +189,7 @@ void printShownNumbers(Range selection,
 
 int32_t printComparison(const Snapshot& before,
                         const Snapshot& after,
-                        Range selection,
+                        const std::vector<Range>& selections,
                         bool hexFlags,
                         std::ostream& out) {
     int32_t changed = 0;
@@ -202,7 +204,7 @@ int32_t printComparison(const Snapshot& before,
     addSide(regions, after.numberRegions, true, regionKey, regionCell);
     out << "\n";
     printRows("measure-number regions", regions, out, changed);
-    printShownNumbers(selection, before, after, out, changed);
+    printShownNumbers(selections, before, after, out, changed);
 
     Rows measures;
     std::set<uint16_t> numbers;

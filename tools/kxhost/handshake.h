@@ -26,6 +26,9 @@ struct Handshake {
     bool gaveUp = false; // Enumerate answered for more items than a menu holds
 };
 
+// The version a host reports unless told otherwise: that of a current release.
+constexpr uint32_t kCurrentHostVersion = 0x1A000000;
+
 // More items than this and the plug-in is taken to enumerate forever.
 constexpr int16_t kMaxMenuItems = 64;
 

@@ -3,15 +3,19 @@
 #include <CLI/CLI.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tools/kxhost/failure.h"
+#include "tools/kxhost/handshake.h"
 #include "tools/kxhost/hostpaths.h"
 #include "tools/kxhost/menucommand.h"
 #if defined(KXHOST_WITH_MUSICXML)
+#include "tools/kxhost/commands/bookcommands.h"
 #include "tools/kxhost/musicxmlcommands.h"
 #endif
 #include "tools/kxhost/optionhints.h"
 #include "tools/kxhost/optionvalues.h"
+#include "tools/kxhost/reporttext.h"
 #include "tools/kxhost/runcommand.h"
 #include "tools/kxhost/showcommand.h"
 #include "tools/kxhost/validation.h"
@@ -19,8 +23,6 @@
 namespace kxhost {
 
 namespace {
-
-constexpr const char* kDefaultHostVersion = "0x1A000000";
 
 bool isDocumentName(const std::string& path) {
     if (path.size() < 5) return false;
@@ -52,10 +54,11 @@ std::string documentOrDefault(const std::string& named) {
 }
 
 struct Arguments {
-    std::string hostVersion = kDefaultHostVersion;
+    std::string hostVersion = format("0x%08X", kCurrentHostVersion);
     std::string menuPlugin;
     std::string runPlugin, runDocument;
-    std::string item, measures, slots, part = "0", output;
+    std::string item, slots, part = "0", output;
+    std::vector<std::string> measures;
     std::string validatePlugin, seed = "1", runCheck;
     ValidateOptions validate;
     std::string showDocument;
@@ -108,7 +111,11 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
                     a.runDocument,
                     "document file (default: the bundled example); a lone *.json is the DOC");
     run->add_option("--item", a.item, "menu item index to invoke")->required();
-    run->add_option("--measures", a.measures, "selected measures, A-B or A")->required();
+    run->add_option("--measures",
+                    a.measures,
+                    "selected measures, A-B or A; again to run the item once more, on the result")
+        ->required()
+        ->allow_extra_args(false);
     run->add_option("--slots", a.slots, "selected staff slots, a-b (default: every staff)");
     run->add_option("--part", a.part, "part made current before the call")->capture_default_str();
     run->add_option("--host-version", a.hostVersion, "version the host reports")
@@ -121,6 +128,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
     show->add_option("DOC", a.showDocument, "document file (default: the bundled example)");
 #if defined(KXHOST_WITH_MUSICXML)
     MusicXmlCommands musicxml(app, *run);
+    BookCommands books(app);
 #endif
 
     CLI::App* validate = app.add_subcommand(
@@ -158,6 +166,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
         }
 #if defined(KXHOST_WITH_MUSICXML)
         if (musicxml.dispatch(out, err)) return 0;
+        if (books.dispatch(out, err)) return 0;
 #endif
         if (menu->parsed()) {
             MenuOptions options;
@@ -169,7 +178,9 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
         } else {
             RunOptions options;
             options.item = parseInt16(a.item, "--item");
-            options.measures = parseRange(a.measures, "--measures");
+            options.measures.clear();
+            for (const std::string& measures : a.measures)
+                options.measures.push_back(parseRange(measures, "--measures"));
             if (run->count("--slots") > 0) options.slots = parseRange(a.slots, "--slots");
             options.part = parseInt16(a.part, "--part");
             options.hostVersion = parseVersion(a.hostVersion, "--host-version");

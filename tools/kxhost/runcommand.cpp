@@ -163,11 +163,10 @@ void runCommand(const RunOptions& options, std::ostream& out) {
     }
     checkPart(options.part);
     sim::setCurrentPart(options.part);
-    checkMeasures(options.measures, options.document);
+    // Every selection is checked against the document as it was opened, so a
+    // mistyped later one stops the run before the first call changes anything.
+    for (Range measures : options.measures) checkMeasures(measures, options.document);
     const Range slots = checkedSlots(options.slots, options.document);
-    const sim::Region selection = selectionOf(options.measures, slots);
-    sim::setSelection(selection);
-    std::vector<uint8_t> region = regionRecord(selection);
 
     // A document that records the host it belongs to runs at that host's
     // version, unless the user names another.
@@ -182,39 +181,48 @@ void runCommand(const RunOptions& options, std::ostream& out) {
     }
     const MenuItem& item = *found;
 
-    const Snapshot before = takeSnapshot();
-    const auto requestsBefore = layoutRequests();
-    const size_t alertsBefore = sim::alerts().size();
-    const int32_t editsBefore = sim::openEdits();
-    const int32_t result = module.entry().invoke(0, options.item, region.data(), 0);
-    const auto requestsAfter = layoutRequests();
-    const int16_t partAfter = sim::currentPart();
-    const int32_t editsLeft = sim::openEdits() - editsBefore;
-    const std::vector<sim::LiveFrame> framesLeft = sim::liveEntryFrames();
-    std::vector<std::string> alerts = sim::alerts();
-    const Snapshot after = takeSnapshot();
-    module.entry().terminate(0);
-
     out << "plug-in   " << module.path() << "\n";
     out << "document  " << options.document << "\n";
     out << format("version   host 0x%08X%s, plug-in answered 0x%08X\n",
                   handshake.hostVersion,
                   fromDocument ? " (the document's)" : "",
                   handshake.pluginVersion);
-    out << format("invoke    item %d \"", item.index) << printable(item.shortName)
-        << "\", measures " << rangeText(options.measures) << ", slots " << rangeText(slots)
-        << format(", part %d\n", options.part);
-    out << format("result    %d\n", result);
-    if (result == 0) out << "refused   " << refusalReason(item.shortName, options.measures) << "\n";
-    out << layoutLine(requestsBefore, requestsAfter);
-    for (size_t i = alertsBefore; i < alerts.size(); ++i)
-        out << "alert     " << printable(alerts[i]) << "\n";
-    if (partAfter != options.part)
-        out << format(
-            "warning   the plug-in left part %d current (was %d)\n", partAfter, options.part);
-    if (editsLeft != 0) out << format("warning   %d edit bracket(s) left open\n", editsLeft);
-    for (const sim::LiveFrame& frame : framesLeft)
-        out << "leak      " << sim::leakReport(frame) << "\n";
+
+    const Snapshot before = takeSnapshot();
+    for (Range measures : options.measures) {
+        // Each call finds the host as a user leaves it before choosing the item.
+        sim::setCurrentPart(options.part);
+        const sim::Region selection = selectionOf(measures, slots);
+        sim::setSelection(selection);
+        std::vector<uint8_t> region = regionRecord(selection);
+
+        const auto requestsBefore = layoutRequests();
+        const size_t alertsBefore = sim::alerts().size();
+        const int32_t editsBefore = sim::openEdits();
+        const int32_t result = module.entry().invoke(0, options.item, region.data(), 0);
+        const auto requestsAfter = layoutRequests();
+        const int16_t partAfter = sim::currentPart();
+        const int32_t editsLeft = sim::openEdits() - editsBefore;
+        const std::vector<sim::LiveFrame> framesLeft = sim::liveEntryFrames();
+        std::vector<std::string> alerts = sim::alerts();
+
+        out << format("invoke    item %d \"", item.index) << printable(item.shortName)
+            << "\", measures " << rangeText(measures) << ", slots " << rangeText(slots)
+            << format(", part %d\n", options.part);
+        out << format("result    %d\n", result);
+        if (result == 0) out << "refused   " << refusalReason(item.shortName, measures) << "\n";
+        out << layoutLine(requestsBefore, requestsAfter);
+        for (size_t i = alertsBefore; i < alerts.size(); ++i)
+            out << "alert     " << printable(alerts[i]) << "\n";
+        if (partAfter != options.part)
+            out << format(
+                "warning   the plug-in left part %d current (was %d)\n", partAfter, options.part);
+        if (editsLeft != 0) out << format("warning   %d edit bracket(s) left open\n", editsLeft);
+        for (const sim::LiveFrame& frame : framesLeft)
+            out << "leak      " << sim::leakReport(frame) << "\n";
+    }
+    const Snapshot after = takeSnapshot();
+    module.entry().terminate(0);
 
     int32_t changed = printComparison(before, after, options.measures, options.hexFlags, out);
     out << "\n"

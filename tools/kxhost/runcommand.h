@@ -18,7 +18,8 @@ struct RunOptions {
     std::string plugin;
     std::string document;
     int16_t item = 0;
-    Range measures{1, 1};
+    // The item runs once per selection, in this order, on the same document.
+    std::vector<Range> measures{{1, 1}};
     std::optional<Range> slots; // every staff of the document when not given
     int16_t part = 0;
     uint32_t hostVersion = 0;
@@ -39,10 +40,12 @@ sim::Region selectionOf(Range measures, Range slots);
 // The selection as FinaleExtensionInvoke receives it: the host's 20-byte record.
 std::vector<uint8_t> regionRecord(const sim::Region& region);
 
-// Loads the plug-in and the document, selects the measures and slots, makes the
-// part current, runs the handshake and invokes the item, then prints the result,
-// the layout requests and the document before and after side by side. Throws
-// Failure for a document, plug-in or option that cannot be used.
+// Loads the plug-in and the document and runs the handshake; then for each
+// selection of measures, in turn, selects them and the slots, makes the part
+// current and invokes the item, and prints its result and layout requests;
+// last the document before the first call and after the last side by side.
+// Throws Failure for a document, plug-in or option that cannot be used, before
+// the item is invoked at all.
 void runCommand(const RunOptions& options, std::ostream& out);
 
 } // namespace kxhost

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <zip.h>
 
+#include "musicxml/piecestarts.h"
+#include "musicxml/score.h"
 #include "tools/kxhost/tests/demoscores.h"
 #include "tools/kxhost/tests/kxhostrun.h"
 
@@ -496,6 +498,35 @@ TEST(MusicXmlRun, MultimeasureRestAcrossTheStartIsSplit) {
         EXPECT_EQ(rest(5), "1");
         EXPECT_EQ(rest(6), "1");
     }
+}
+
+// One call with a --measures for each later movement makes every one a piece,
+// and the result reads back as that many pieces.
+TEST(MusicXmlRun, EachRepeatedMeasuresStartsAPiece) {
+    const std::string after = scratch("movements.after.musicxml");
+    Outcome o = runKxhost({"run",
+                           realPlugin(),
+                           "--musicxml",
+                           fixture(),
+                           "--item",
+                           "0",
+                           "--measures",
+                           "3",
+                           "--measures",
+                           "6-7",
+                           "-o",
+                           after});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const pugi::xml_document afterXml = parsed(fileText(after));
+    for (const auto& measures : measuresOf(afterXml)) {
+        for (size_t start : {3u, 6u}) {
+            EXPECT_TRUE(measures[start - 1].systemStart()) << start;
+            EXPECT_STREQ(measures[start - 1].node.attribute("number").value(), "1") << start;
+            EXPECT_EQ(measures[start - 2].barStyle(), "light-heavy") << start;
+        }
+    }
+    const musicxml::Score book = musicxml::Score::read(after, after);
+    EXPECT_EQ(musicxml::pieceStarts(book.layout().front()), (std::vector<size_t>{0, 2, 5}));
 }
 
 // A measure the command rewrites may hold its own end tag as text (here in a

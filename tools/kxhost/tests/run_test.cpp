@@ -9,6 +9,7 @@
 #include "tools/kxhost/tests/kxhostrun.h"
 #include "abi/lebytes.h"
 #include "simhost/simhost.h"
+#include "simhost/tags.h"
 #include "tools/kxhost/hostpaths.h"
 
 namespace {
@@ -149,6 +150,62 @@ TEST(Run, DrivesTheRealPlugin) {
               std::string::npos)
         << refused.out;
     EXPECT_NE(refused.out.find("\nno change in what is shown above\n"), std::string::npos);
+}
+
+// Each --measures is one more call of the item, in order, on what the calls
+// before it left: two new pieces in one run.
+TEST(Run, RepeatedMeasuresInvokeTheItemOncePerSelectionInOrder) {
+    const std::string out = scratch("two-pieces.json");
+    Outcome r = runKxhost({"run",
+                           realPlugin(),
+                           testData("small.json"),
+                           "--item",
+                           "0",
+                           "--measures",
+                           "7",
+                           "--measures",
+                           "4",
+                           "-o",
+                           out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const size_t first = r.out.find("\ninvoke    item 0 \"Start Rar Aveda\", measures 7-7");
+    const size_t second = r.out.find("\ninvoke    item 0 \"Start Rar Aveda\", measures 4-4");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    ASSERT_NE(second, std::string::npos) << r.out;
+    EXPECT_LT(first, second);
+    EXPECT_EQ(r.out.find("result    0"), std::string::npos) << r.out;
+    for (const char* line : {
+             "| #2  m 4-4      indent 120",
+             "| #4  m 7-8      indent 120",
+             // The region split off first takes the next number.
+             "| #2  m 7-8      from 1 pre \"m\"\n",
+             "| #3  m 4-6      from 1 pre \"m\"\n",
+             "\n* after    \"m3\"  \"m1\"  \"m2\"  \"m3\"  \"m1\"  \"m2\"\n",
+         })
+        EXPECT_NE(r.out.find(line), std::string::npos) << "missing: " << line << "\n" << r.out;
+
+    // The written document holds both: a number region for each piece.
+    sim::reset();
+    ASSERT_TRUE(sim::openDocument(kxhost::nativePath(out)).ok);
+    EXPECT_EQ(sim::keys(sim::tags::kNumberRegion).size(), 3u);
+
+    // A selection that the document lacks stops the run before the first call.
+    const std::string refused = scratch("refused-second.json");
+    Outcome bad = runKxhost({"run",
+                             realPlugin(),
+                             testData("small.json"),
+                             "--item",
+                             "0",
+                             "--measures",
+                             "4",
+                             "--measures",
+                             "9",
+                             "-o",
+                             refused});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err.rfind("kxhost: --measures 9-9: ", 0), 0u) << bad.err;
+    EXPECT_EQ(bad.out.find("invoke"), std::string::npos) << bad.out;
+    EXPECT_FALSE(std::filesystem::exists(kxhost::nativePath(refused)));
 }
 
 TEST(Run, RefusesBadInputWithAMessageAndAStatus) {

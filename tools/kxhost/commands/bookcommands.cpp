@@ -1,0 +1,208 @@
+#include "tools/kxhost/commands/bookcommands.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "musicxml/exportscore.h"
+#include "musicxml/importdocument.h"
+#include "musicxml/joinscores.h"
+#include "musicxml/score.h"
+#include "musicxml/splitbook.h"
+#include "simhost/simhost.h"
+#include "tools/kxhost/failure.h"
+#include "tools/kxhost/handshake.h"
+#include "tools/kxhost/hostpaths.h"
+#include "tools/kxhost/layoutpicture.h"
+#include "tools/kxhost/pluginmodule.h"
+#include "tools/kxhost/replacefile.h"
+#include "tools/kxhost/reporttext.h"
+#include "tools/kxhost/runcommand.h"
+#include "tools/kxhost/runexplanations.h"
+#include "tools/kxhost/snapshot.h"
+#include "tools/kxhost/wantedlayout.h"
+
+namespace kxhost {
+
+namespace {
+
+constexpr const char* kStartItem = "Start Rar Aveda";
+
+musicxml::Score readScore(const std::string& path, std::ostream& err) {
+    try {
+        musicxml::Score score = musicxml::Score::read(path, path);
+        for (const std::string& warning : score.warnings())
+            err << "kxhost: warning: " << warning << "\n";
+        return score;
+    } catch (const musicxml::ScoreError& e) {
+        throw inputError(e.what());
+    }
+}
+
+// Start Rar Aveda at the first measure of every piece after the first, in the
+// book as the host holds it, by the plug-in binary itself.
+void startPieces(const std::string& plugin, const musicxml::JoinedBook& book) {
+    PluginModule module(plugin);
+    Handshake handshake = startPlugin(module.entry(), kCurrentHostVersion);
+    int16_t item = -1;
+    for (const MenuItem& m : handshake.items)
+        if (m.shortName == kStartItem) item = m.index;
+    if (item < 0) {
+        module.entry().terminate(0);
+        throw inputError(module.path() + ": the plug-in has no menu item \"" + kStartItem + "\"");
+    }
+    const auto staves = static_cast<int16_t>(sim::instrumentList(0).size());
+    for (size_t k = 1; k < book.pieceStarts.size(); ++k) {
+        const auto measure = static_cast<int16_t>(book.pieceStarts[k] + 1);
+        sim::setCurrentPart(0);
+        const sim::Region selection = selectionOf({measure, measure}, {1, staves});
+        sim::setSelection(selection);
+        std::vector<uint8_t> region = regionRecord(selection);
+        if (module.entry().invoke(0, item, region.data(), 0) != 1) {
+            module.entry().terminate(0);
+            throw inputError(format("%s: the plug-in did not start piece %u at measure %d",
+                                    module.path().c_str(),
+                                    static_cast<uint32_t>(k + 1),
+                                    measure));
+        }
+    }
+    module.entry().terminate(0);
+}
+
+std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+} // namespace
+
+BookCommands::BookCommands(CLI::App& app) {
+    join_ = app.add_subcommand(
+        "join", "Join MusicXML scores into one book, each a new piece started by the plug-in.");
+    join_->add_option("SCORE", scores_, "the scores, in order (two or more)")->required();
+    join_->add_option("-o,--output", book_, "the book to write, MusicXML")->required();
+    join_->add_option(
+        "--title", title_, "the book's title (default: the first piece's work title)");
+    join_->add_flag("--new-page", newPage_, "start every piece on a new page");
+    join_->add_option("--svg", svg_, "draw the book's systems before and after the plug-in");
+    join_->add_option("--plugin",
+                      plugin_,
+                      "the plug-in that starts the pieces (default: the one built beside kxhost)");
+
+    split_ =
+        app.add_subcommand("split", "Write each piece of a book as a MusicXML score of its own.");
+    split_->add_option("BOOK", splitBook_, "the book, MusicXML")->required();
+    split_->add_option("-o,--output", splitDirectory_, "the folder for the pieces")->required();
+    split_->add_flag(
+        "--keep-empty-parts", keepEmptyParts_, "keep in a piece the parts that only rest in it");
+}
+
+bool BookCommands::dispatch(std::ostream& out, std::ostream& err) {
+    if (join_->parsed()) {
+        join(out, err);
+        return true;
+    }
+    if (split_->parsed()) {
+        split(out, err);
+        return true;
+    }
+    return false;
+}
+
+void BookCommands::join(std::ostream& out, std::ostream& err) {
+    if (scores_.size() < 2)
+        throw usageError(format("join: a book needs two scores or more (%u given)",
+                                static_cast<uint32_t>(scores_.size())));
+    checkOutputPath(book_);
+    if (!svg_.empty()) checkOutputPath(svg_);
+    const std::string plugin = plugin_.empty() ? defaultPlugin() : plugin_;
+    if (plugin.empty())
+        throw usageError(
+            "no plug-in named, and none was built beside kxhost; name it with --plugin");
+
+    std::vector<musicxml::Score> scores;
+    for (const std::string& path : scores_) scores.push_back(readScore(path, err));
+    std::vector<musicxml::BookPiece> pieces;
+    for (size_t k = 0; k < scores.size(); ++k) {
+        const std::string title = musicxml::titleOf(scores[k]);
+        pieces.push_back({&scores[k], title.empty() ? stemOf(scores_[k]) : title});
+    }
+    musicxml::JoinOptions options;
+    options.newPage = newPage_;
+    options.title = title_;
+    if (options.title.empty()) options.title = musicxml::workTitleOf(scores.front());
+
+    musicxml::JoinedBook joined;
+    std::optional<musicxml::Score> book;
+    try {
+        joined = musicxml::joinScores(pieces, options);
+        book.emplace(musicxml::Score::parse(joined.text, book_));
+    } catch (const musicxml::ScoreError& e) {
+        throw inputError(e.what());
+    }
+
+    sim::reset();
+    try {
+        musicxml::importScore(*book);
+    } catch (const musicxml::ScoreError& e) {
+        throw inputError(e.what());
+    }
+    const Snapshot before = takeSnapshot();
+    startPieces(plugin, joined);
+    const Snapshot after = takeSnapshot();
+    musicxml::ScoreLayout wanted = wantedLayout(after, book->parts().size());
+    musicxml::numberPickupsFromZero(wanted, joined);
+    std::string text;
+    try {
+        text = musicxml::exportScore(*book, wanted);
+    } catch (const musicxml::ScoreError& e) {
+        throw inputError(e.what());
+    }
+    replaceFile(book_, text);
+
+    const size_t measures = book->layout().front().measures.size();
+    out << format("joined    %u pieces, %u parts, %u measures\n",
+                  static_cast<uint32_t>(pieces.size()),
+                  static_cast<uint32_t>(joined.parts),
+                  static_cast<uint32_t>(measures));
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const size_t end = k + 1 < pieces.size() ? joined.pieceStarts[k + 1] : measures;
+        out << format("piece %-3u measures %u-%u  ",
+                      static_cast<uint32_t>(k + 1),
+                      static_cast<uint32_t>(joined.pieceStarts[k] + 1),
+                      static_cast<uint32_t>(end))
+            << pieces[k].title << " (" << scores_[k] << ")\n";
+    }
+    out << "written   " << book_ << "\n";
+    if (!svg_.empty()) {
+        replaceFile(svg_, layoutPicture(before, after));
+        out << "drawn     " << svg_ << "\n";
+    }
+}
+
+void BookCommands::split(std::ostream& out, std::ostream& err) {
+    const musicxml::Score book = readScore(splitBook_, err);
+    musicxml::SplitOptions options;
+    options.keepEmptyParts = keepEmptyParts_;
+    std::vector<musicxml::SplitPiece> pieces;
+    try {
+        pieces = musicxml::splitBook(book, options);
+    } catch (const musicxml::ScoreError& e) {
+        throw inputError(e.what());
+    }
+    std::error_code error;
+    std::filesystem::create_directories(splitDirectory_, error);
+    if (error) throw inputError(splitDirectory_ + ": cannot make the folder: " + error.message());
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const std::string path = (std::filesystem::path(splitDirectory_) /
+                                  musicxml::pieceFileName(k, pieces.size(), pieces[k].title))
+                                     .string();
+        replaceFile(path, pieces[k].text);
+        out << format("piece %-3u measures %u-%u, %u part%s  ",
+                      static_cast<uint32_t>(k + 1),
+                      static_cast<uint32_t>(pieces[k].firstMeasure + 1),
+                      static_cast<uint32_t>(pieces[k].firstMeasure + pieces[k].measures),
+                      static_cast<uint32_t>(pieces[k].parts),
+                      pieces[k].parts == 1 ? "" : "s")
+            << pieces[k].title << "\n"
+            << "written   " << path << "\n";
+    }
+}
+
+} // namespace kxhost
