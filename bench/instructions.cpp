@@ -23,7 +23,7 @@
 
 #include "bench/replay.h"
 #include "bench/sizeddocument.h"
-#include "framework/staffsystems.h"
+#include "framework/layout/staffsystems.h"
 #include "hostbinding/finalepdk.h"
 #include "hostbinding/prefmaps.h"
 #include "simhost/simhost.h"

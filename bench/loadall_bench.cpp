@@ -5,7 +5,7 @@
 
 #include "bench/hostcounters.h"
 #include "bench/sizeddocument.h"
-#include "framework/staffsystems.h"
+#include "framework/layout/staffsystems.h"
 #include "simhost/simhost.h"
 
 namespace {

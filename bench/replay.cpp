@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "simhost/fxexports.h"
+#include "simhost/exports/fxexports.h"
 
 namespace bench {
 

@@ -43,7 +43,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "framework/musicregion.h"
+#include "framework/layout/musicregion.h"
 #include "fuzz/fuzzinput.h"
 
 struct HostCall {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "framework/collection.h"
-#include "framework/fcstring.h"
-#include "framework/fontinfo.h"
-#include "framework/rawtext.h"
-#include "framework/textblock.h"
+#include "framework/core/collection.h"
+#include "framework/core/fcstring.h"
+#include "framework/text/fontinfo.h"
+#include "framework/text/rawtext.h"
+#include "framework/text/textblock.h"
 #include "fuzz/fuzzinput.h"
 #include "fuzz/invariant.h"
 #include "simhost/simhost.h"

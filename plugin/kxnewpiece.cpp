@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "framework/measure.h"
-#include "framework/measurenumberregions.h"
-#include "framework/mmrests.h"
-#include "framework/musicregion.h"
-#include "framework/parts.h"
-#include "framework/staffsystems.h"
-#include "framework/systemstaff.h"
+#include "framework/layout/measure.h"
+#include "framework/layout/measurenumberregions.h"
+#include "framework/layout/mmrests.h"
+#include "framework/layout/musicregion.h"
+#include "framework/layout/parts.h"
+#include "framework/layout/staffsystems.h"
+#include "framework/layout/systemstaff.h"
 #include "abi/lebytes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "abi/entrypoints.h"
 #include "abi/itemrecord.h"
-#include "framework/collection.h"
+#include "framework/core/collection.h"
 #include "hostbinding/finalepdk.h"
 
 // ---- commands ------------------------------------------------------------

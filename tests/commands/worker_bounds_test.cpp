@@ -5,7 +5,7 @@
 // reach them with a 16-bit selection.
 #include <gtest/gtest.h>
 
-#include "framework/measurenumberregions.h"
+#include "framework/layout/measurenumberregions.h"
 #include "plugin/kxnewpiece.h"
 #include "tests/support/score_records.h"
 #include "simhost/simhost.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/fcstring.h"
+#include "framework/core/fcstring.h"
 #include "tests/framework_core/testrecords.h"
 
 using namespace testrec;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/fcstring.h"
+#include "framework/core/fcstring.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/fcbase.h"
+#include "framework/core/fcbase.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "framework/fcstring.h"
+#include "framework/core/fcstring.h"
 #include "platform/platform.h"
 #if !defined(_WIN32)
 #include "platform/posix_script.h"

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "framework/browsers.h"
-#include "framework/expression.h"
-#include "framework/expressionbrowsers.h"
-#include "framework/midiexpression.h"
-#include "framework/measure.h"
+#include "framework/layout/browsers.h"
+#include "framework/notation/expression.h"
+#include "framework/notation/expressionbrowsers.h"
+#include "framework/notation/midiexpression.h"
+#include "framework/layout/measure.h"
 #include "tests/framework_layout/regionfixture.h"
 
 namespace {

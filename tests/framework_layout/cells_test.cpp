@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/cells.h"
-#include "framework/measures.h"
+#include "framework/layout/cells.h"
+#include "framework/layout/measures.h"
 #include "tests/framework_layout/regionfixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "framework/fcstring.h"
-#include "framework/fontinfo.h"
+#include "framework/core/fcstring.h"
+#include "framework/text/fontinfo.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

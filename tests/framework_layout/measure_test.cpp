@@ -1,7 +1,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/measure.h"
+#include "framework/layout/measure.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

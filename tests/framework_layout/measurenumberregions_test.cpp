@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/fcstring.h"
-#include "framework/fontinfo.h"
-#include "framework/measurenumberregions.h"
+#include "framework/core/fcstring.h"
+#include "framework/text/fontinfo.h"
+#include "framework/layout/measurenumberregions.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "framework/mmrests.h"
+#include "framework/layout/mmrests.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <vector>
 
-#include "framework/basedata.h"
-#include "framework/collection.h"
-#include "framework/musicregion.h"
-#include "framework/staff.h"
+#include "framework/core/basedata.h"
+#include "framework/core/collection.h"
+#include "framework/layout/musicregion.h"
+#include "framework/notation/staff.h"
 #include "tests/framework_layout/layoutfixture.h"
 #include "tests/framework_layout/regionfixture.h"
 

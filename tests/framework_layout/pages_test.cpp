@@ -1,7 +1,7 @@
 // Pages: the systems and measures each shows, and its usable height.
 #include <vector>
 
-#include "framework/pages.h"
+#include "framework/layout/pages.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <new>
 #include <vector>
 
-#include "framework/fcstring.h"
-#include "framework/parts.h"
+#include "framework/core/fcstring.h"
+#include "framework/layout/parts.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

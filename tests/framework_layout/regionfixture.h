@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/musicregion.h"
+#include "framework/layout/musicregion.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 inline constexpr uint32_t kStaffListTag = 0x534F4975;

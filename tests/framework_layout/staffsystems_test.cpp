@@ -1,8 +1,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/musicregion.h"
-#include "framework/staffsystems.h"
+#include "framework/layout/musicregion.h"
+#include "framework/layout/staffsystems.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/articulationdef.h"
-#include "framework/fontinfo.h"
+#include "framework/notation/articulationdef.h"
+#include "framework/text/fontinfo.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

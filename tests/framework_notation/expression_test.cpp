@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/categorydef.h"
-#include "framework/expression.h"
-#include "framework/measure.h"
-#include "framework/midiexpression.h"
-#include "framework/stafflist.h"
-#include "framework/textexpressiondef.h"
+#include "framework/notation/categorydef.h"
+#include "framework/notation/expression.h"
+#include "framework/layout/measure.h"
+#include "framework/notation/midiexpression.h"
+#include "framework/notation/stafflist.h"
+#include "framework/notation/textexpressiondef.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "framework/fcstring.h"
-#include "framework/keysignature.h"
+#include "framework/core/fcstring.h"
+#include "framework/notation/keysignature.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

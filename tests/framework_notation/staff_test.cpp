@@ -1,8 +1,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/fcstring.h"
-#include "framework/staff.h"
+#include "framework/core/fcstring.h"
+#include "framework/notation/staff.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

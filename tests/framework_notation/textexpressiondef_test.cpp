@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/categorydef.h"
-#include "framework/fcstring.h"
-#include "framework/measurenumberregions.h"
-#include "framework/textexpressiondef.h"
+#include "framework/notation/categorydef.h"
+#include "framework/core/fcstring.h"
+#include "framework/layout/measurenumberregions.h"
+#include "framework/notation/textexpressiondef.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "framework/fcstring.h"
-#include "framework/timesignature.h"
+#include "framework/core/fcstring.h"
+#include "framework/notation/timesignature.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

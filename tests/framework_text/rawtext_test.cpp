@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/fcstring.h"
-#include "framework/rawtext.h"
-#include "framework/textblock.h"
+#include "framework/core/fcstring.h"
+#include "framework/text/rawtext.h"
+#include "framework/text/textblock.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

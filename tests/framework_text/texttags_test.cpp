@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/collection.h"
-#include "framework/fcstring.h"
-#include "framework/fontinfo.h"
+#include "framework/core/collection.h"
+#include "framework/core/fcstring.h"
+#include "framework/text/fontinfo.h"
 #include "tests/framework_layout/layoutfixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/documents.h"
+#include "framework/ui/documents.h"
 #include "hostbinding/finalepdk.h"
 #include "simhost/simhost.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/fcstring.h"
-#include "framework/ui.h"
+#include "framework/core/fcstring.h"
+#include "framework/ui/ui.h"
 #include "hostbinding/finalepdk.h"
 #include "simhost/simhost.h"
 #include "tests/framework_ui/alertcapture.h"

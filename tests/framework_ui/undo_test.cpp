@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "framework/fcstring.h"
-#include "framework/measure.h"
-#include "framework/staffsystems.h"
-#include "framework/undo.h"
+#include "framework/core/fcstring.h"
+#include "framework/layout/measure.h"
+#include "framework/layout/staffsystems.h"
+#include "framework/ui/undo.h"
 #include "hostbinding/finalepdk.h"
 #include "simhost/simhost.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "simhost/fxexports.h"
+#include "simhost/exports/fxexports.h"
 #include "simhost/simhost.h"
 
 constexpr uint32_t kVer = 0x0F000200;

@@ -4,7 +4,7 @@
 
 #include "abi/lebytes.h"
 #include "abi/regionrecord.h"
-#include "tools/kxhost/pluginmodule.h"
+#include "tools/kxhost/loading/pluginmodule.h"
 
 namespace cmdtest {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "tools/kxhost/entrypoints.h"
+#include "tools/kxhost/loading/entrypoints.h"
 
 namespace cmdtest {
 

@@ -2,7 +2,7 @@
 
 #include "simhost/simhost.h"
 #include "tools/kxhost/failure.h"
-#include "tools/kxhost/hostpaths.h"
+#include "tools/kxhost/loading/hostpaths.h"
 
 namespace kxhost {
 

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "tools/kxhost/failure.h"
-#include "tools/kxhost/handshake.h"
-#include "tools/kxhost/hostpaths.h"
-#include "tools/kxhost/menucommand.h"
+#include "tools/kxhost/loading/handshake.h"
+#include "tools/kxhost/loading/hostpaths.h"
+#include "tools/kxhost/commands/menucommand.h"
 #if defined(KXHOST_WITH_MUSICXML)
 #include "tools/kxhost/commands/bookcommands.h"
-#include "tools/kxhost/musicxmlcommands.h"
+#include "tools/kxhost/commands/musicxmlcommands.h"
 #endif
 #include "tools/kxhost/optionhints.h"
 #include "tools/kxhost/optionvalues.h"
-#include "tools/kxhost/reporttext.h"
-#include "tools/kxhost/runcommand.h"
-#include "tools/kxhost/showcommand.h"
-#include "tools/kxhost/validation.h"
+#include "tools/kxhost/report/reporttext.h"
+#include "tools/kxhost/commands/runcommand.h"
+#include "tools/kxhost/commands/showcommand.h"
+#include "tools/kxhost/commands/validation.h"
 
 namespace kxhost {
 

@@ -1,8 +1,8 @@
 #include "tools/kxhost/replacefile.h"
 
-#include "simhost/filereplace.h"
+#include "simhost/json/filereplace.h"
 #include "tools/kxhost/failure.h"
-#include "tools/kxhost/hostpaths.h"
+#include "tools/kxhost/loading/hostpaths.h"
 
 namespace kxhost {
 

@@ -6,7 +6,7 @@
 
 #include "musicxml/score.h"
 #include "tools/kxhost/failure.h"
-#include "tools/kxhost/hostpaths.h"
+#include "tools/kxhost/loading/hostpaths.h"
 #include "tools/kxhost/report/externalprogram.h"
 
 namespace kxhost {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/kxhost/hostpaths.h"
+#include "tools/kxhost/loading/hostpaths.h"
 #include "tools/kxhost/kxhostmain.h"
 
 Outcome runKxhost(const std::vector<std::string>& args) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "tools/kxhost/hostpaths.h"
+#include "tools/kxhost/loading/hostpaths.h"
 #include "tools/kxhost/tests/kxhostrun.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/kxhost/hostpaths.h"
-#include "tools/kxhost/measureflags.h"
+#include "tools/kxhost/loading/hostpaths.h"
+#include "tools/kxhost/report/flagwords.h"
 #include "tools/kxhost/optionhints.h"
 #include "tools/kxhost/tests/kxhostrun.h"
 

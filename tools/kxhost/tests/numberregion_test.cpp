@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "abi/lebytes.h"
-#include "tools/kxhost/numberregion.h"
+#include "tools/kxhost/report/numberregion.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "abi/itemrecord.h"
 #include "abi/lebytes.h"
 #include "abi/regionrecord.h"
-#include "simhost/fxexports.h"
+#include "simhost/exports/fxexports.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -10,7 +10,7 @@
 #include "abi/lebytes.h"
 #include "simhost/simhost.h"
 #include "simhost/tags.h"
-#include "tools/kxhost/hostpaths.h"
+#include "tools/kxhost/loading/hostpaths.h"
 
 namespace {
 

@@ -1,0 +1,60 @@
+// One record as JSON: named fields by a layout, or raw bytes, and the small value
+// forms (tags, numbers, hex) the document file uses.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "simhost/json/recordlayouts.h"
+#include "simhost/internal/store.h"
+
+namespace sim {
+
+using Json = nlohmann::ordered_json;
+
+// What is wrong with a document, and where: a JSON pointer into it.
+struct FormatError {
+    std::string where;
+    std::string problem;
+};
+
+// "SOMS" when the four characters are printable, else "0x4F025849".
+std::string tagText(uint32_t tag);
+uint32_t readTag(const Json& value, const std::string& at);
+
+// A whole number in [low, high]: a JSON integer or a "0x..." string.
+int64_t readNumber(const Json& value, const std::string& at, int64_t low, int64_t high);
+// The member `key` of an object read as a number; `fallback` when it is absent.
+int64_t readMember(const Json& object,
+                   const char* key,
+                   const std::string& at,
+                   int64_t low,
+                   int64_t high,
+                   int64_t fallback);
+// A member that must be there.
+const Json& requireMember(const Json& object, const char* key, const std::string& at);
+// Refuses an object with members other than the allowed ones (a misspelt name
+// would otherwise be dropped without a word).
+void allowOnly(const Json& object,
+               const std::string& at,
+               std::initializer_list<const char*> known,
+               const Layout* layout = nullptr);
+const Json& requireArray(const Json& object, const char* key, const std::string& at);
+
+// Space-separated hex byte pairs; bytes that named fields hold are written "..".
+std::string hexText(const Bytes& bytes, const Layout* layout);
+// The reverse. With a layout the text must have exactly its size and ".." in
+// precisely the bytes its fields hold (they are filled in later, here zero).
+Bytes readHex(const Json& value, const std::string& at, const Layout* layout);
+
+// The record as the layout's named fields plus "bytes", added to `entry`; false
+// (and `entry` untouched) when the bytes cannot be shown that way and read back
+// unchanged, so the record must be written raw.
+bool writeFields(Json& entry, const Layout& layout, const Bytes& bytes);
+// The record from an entry written that way; absent fields and bytes are zero.
+Bytes readFields(const Json& entry, const std::string& at, const Layout& layout);
+
+} // namespace sim

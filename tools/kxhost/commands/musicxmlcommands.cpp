@@ -1,0 +1,221 @@
+#include "tools/kxhost/commands/musicxmlcommands.h"
+
+#include <filesystem>
+#include <map>
+
+#include "musicxml/exportscore.h"
+#include "musicxml/importdocument.h"
+#include "musicxml/score.h"
+#include "simhost/simhost.h"
+#include "tools/kxhost/failure.h"
+#include "tools/kxhost/loading/hostpaths.h"
+#include "tools/kxhost/report/layoutpicture.h"
+#include "tools/kxhost/optionvalues.h"
+#include "tools/kxhost/replacefile.h"
+#include "tools/kxhost/report/engraving.h"
+#include "tools/kxhost/report/wantedlayout.h"
+
+namespace kxhost {
+
+namespace {
+
+musicxml::Score readScore(const std::string& path) {
+    try {
+        return musicxml::Score::read(path, path);
+    } catch (const musicxml::ScoreError& e) {
+        throw inputError(e.what());
+    }
+}
+
+// Loads the score into the host as a new document; warnings go to `err`. Each
+// "ID=FILE" of `partLayouts` gives linked part ID the layout of FILE.
+musicxml::Score importInto(const std::string& path,
+                           const std::vector<std::string>& partLayouts,
+                           std::ostream& err) {
+    musicxml::Score score = readScore(path);
+    std::vector<musicxml::Score> layouts;
+    std::map<int16_t, size_t> layoutOf;
+    for (const std::string& given : partLayouts) {
+        const size_t equals = given.find('=');
+        if (equals == std::string::npos)
+            throw usageError("--part-layout " + given + ": write it ID=FILE");
+        const int16_t id = parseInt16(given.substr(0, equals), "--part-layout");
+        if (id < 1 || size_t(id) > score.parts().size())
+            throw usageError("--part-layout " + given + ": the score has linked parts 1 to " +
+                             std::to_string(score.parts().size()));
+        layouts.push_back(readScore(given.substr(equals + 1)));
+        layoutOf[id] = layouts.size() - 1;
+    }
+    for (const std::string& warning : score.warnings())
+        err << "kxhost: warning: " << warning << "\n";
+    sim::reset();
+    try {
+        std::map<int16_t, const musicxml::Score*> own;
+        for (const auto& [id, index] : layoutOf) own[id] = &layouts[index];
+        musicxml::importScore(score, own);
+    } catch (const musicxml::ScoreError& e) {
+        throw inputError(e.what());
+    }
+    return score;
+}
+
+void openDocumentFile(const std::string& path) {
+    sim::reset();
+    sim::FileResult opened = sim::openDocument(path);
+    if (!opened.ok) throw inputError(opened.error);
+}
+
+// The host's current document written into the score it came from.
+void exportInto(const std::string& original, const std::string& output) {
+    musicxml::Score score = readScore(original);
+    const Snapshot document = takeSnapshot();
+    std::string text;
+    try {
+        text = musicxml::exportScore(score, wantedLayout(document, score.parts().size()));
+    } catch (const musicxml::ScoreError& e) {
+        throw inputError(e.what());
+    }
+    replaceFile(output, text);
+}
+
+std::string withExtension(const std::string& path, const char* extension) {
+    return std::filesystem::path(path).replace_extension(extension).string();
+}
+
+size_t systemCount(const Snapshot& s) {
+    return s.parts.empty() ? 0 : s.parts.front().systems.size();
+}
+
+// Each score's pages, named after it, in each folder asked for.
+void renderScores(const std::vector<std::string>& scores,
+                  const std::string& engine,
+                  const std::string& pngFolder,
+                  const std::string& svgFolder,
+                  std::ostream& out) {
+    const Engraver engraver = parseEngraver(engine);
+    if (pngFolder.empty() && svgFolder.empty())
+        throw usageError("render: --png DIR or --svg DIR says where the pages go");
+    for (const std::string& score : scores) {
+        const std::string stem = std::filesystem::path(score).stem().string();
+        for (const auto& [folder, format] :
+             {std::pair(pngFolder, PageFormat::png), std::pair(svgFolder, PageFormat::svg)}) {
+            if (folder.empty()) continue;
+            for (const std::string& page : engrave(engraver, score, folder, stem, format))
+                out << "engraved  " << page << "\n";
+        }
+    }
+}
+
+} // namespace
+
+MusicXmlCommands::MusicXmlCommands(CLI::App& app, CLI::App& run) {
+    import_ = app.add_subcommand("import", "Make a document of a MusicXML score's layout.");
+    import_->add_option("SCORE", importScore_, "MusicXML score, plain or compressed (.mxl)")
+        ->required();
+    import_->add_option("-o,--output", importOutput_, "document file (default: SCORE as .json)");
+    const char* partLayoutHelp =
+        "ID=FILE: linked part ID takes the layout of FILE, the score exported for that part";
+    import_->add_option("--part-layout", partLayouts_, partLayoutHelp);
+
+    export_ =
+        app.add_subcommand("export", "Write a document's layout back into the score it came from.");
+    export_->add_option("DOC", exportDocument_, "document file")->required();
+    export_->add_option("--into", exportInto_, "the MusicXML score the document was imported from")
+        ->required();
+    export_->add_option("-o,--output", exportOutput_, "the MusicXML file to write")->required();
+
+    render_ = app.add_subcommand("render", "Engrave MusicXML scores as PNG or SVG pages.");
+    render_->add_option("SCORE", renderScores_, "MusicXML scores, plain or compressed (.mxl)")
+        ->required();
+    render_->add_option("--png", renderPngFolder_, "folder for PNG pages");
+    render_->add_option("--svg", renderSvgFolder_, "folder for SVG pages");
+    render_->add_option("--engine", renderEngine_, "verovio (the file's numbers) or musescore")
+        ->capture_default_str();
+
+    // `show` may come with a listing of its own; the picture is an option of it.
+    show_ = nullptr;
+    for (CLI::App* sub : app.get_subcommands([](CLI::App* a) { return a->get_name() == "show"; }))
+        show_ = sub;
+    ownShow_ = show_ == nullptr;
+    if (ownShow_) {
+        show_ = app.add_subcommand("show", "Draw a document's layout.");
+        show_->add_option("DOC", showDocument_, "document file")->required();
+    }
+    CLI::Option* svg =
+        show_->add_option("--svg", showSvg_, "draw each part's systems into this SVG file");
+    if (ownShow_) svg->required();
+
+    run.add_option("--musicxml",
+                   runScore_,
+                   "run on this MusicXML score instead of a document; -o writes MusicXML");
+    run.add_option("--part-layout", partLayouts_, partLayoutHelp);
+    run.add_option("--svg", runSvg_, "draw the layout before and after into this SVG file");
+}
+
+bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
+    if (import_->parsed()) {
+        musicxml::Score score = importInto(importScore_, partLayouts_, err);
+        const std::string output =
+            importOutput_.empty() ? withExtension(importScore_, ".json") : importOutput_;
+        sim::FileResult saved = sim::saveDocument(output);
+        if (!saved.ok) throw inputError(saved.error);
+        const Snapshot document = takeSnapshot();
+        out << "imported  " << importScore_ << ": " << score.parts().size() << " part(s), "
+            << score.layout().front().measures.size() << " measures, " << systemCount(document)
+            << " systems\n"
+            << "written   " << output << "\n";
+        return true;
+    }
+    if (export_->parsed()) {
+        openDocumentFile(exportDocument_);
+        exportInto(exportInto_, exportOutput_);
+        out << "written   " << exportOutput_ << "\n";
+        return true;
+    }
+    if (show_->parsed() && !showSvg_.empty()) {
+        std::string document = showDocument_;
+        for (const CLI::Option* option : show_->get_options())
+            if (document.empty() && option->get_positional() && option->count() > 0)
+                document = option->as<std::string>();
+        if (document.empty()) document = defaultDocument();
+        openDocumentFile(document);
+        replaceFile(showSvg_, layoutPicture(std::nullopt, takeSnapshot()));
+        out << "drawn     " << showSvg_ << "\n";
+        // A `show` of the command line's own goes on to list the document.
+        return ownShow_;
+    }
+    if (render_->parsed()) {
+        renderScores(renderScores_, renderEngine_, renderPngFolder_, renderSvgFolder_, out);
+        return true;
+    }
+    return false;
+}
+
+void MusicXmlCommands::prepareRun(RunOptions& options, std::ostream& err) {
+    const bool draw = !runSvg_.empty();
+    if (!partLayouts_.empty() && runScore_.empty())
+        throw usageError("--part-layout: a part layout is for a --musicxml score");
+    if (!runScore_.empty()) {
+        const std::string score = runScore_;
+        options.document = score;
+        options.openInput = [this, score, draw, &err] {
+            importInto(score, partLayouts_, err);
+            if (draw) before_ = takeSnapshot();
+        };
+        options.writeOutput = [score](const std::string& output) { exportInto(score, output); };
+    } else if (draw) {
+        const std::string document = options.document;
+        options.openInput = [this, document] {
+            openDocumentFile(document);
+            before_ = takeSnapshot();
+        };
+    }
+}
+
+void MusicXmlCommands::finishRun(std::ostream& out) {
+    if (runSvg_.empty()) return;
+    replaceFile(runSvg_, layoutPicture(before_, takeSnapshot()));
+    out << "drawn     " << runSvg_ << "\n";
+}
+
+} // namespace kxhost
