@@ -193,9 +193,10 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
 #if defined(KXHOST_WITH_MUSICXML)
             musicxml.prepareRun(options, err);
 #endif
-            runCommand(options, out);
 #if defined(KXHOST_WITH_MUSICXML)
-            musicxml.finishRun(out);
+            musicxml.finishRun(runCommand(options, out), out);
+#else
+            runCommand(options, out);
 #endif
         }
     } catch (const CLI::CallForHelp&) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "musicxml/exportscore.h"
 #include "musicxml/importdocument.h"
@@ -9,10 +11,15 @@
 #include "simhost/simhost.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/loading/hostpaths.h"
-#include "tools/kxhost/report/layoutpicture.h"
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/replacefile.h"
+#include "tools/kxhost/report/comparison.h"
+#include "tools/kxhost/report/engravedchange.h"
 #include "tools/kxhost/report/engraving.h"
+#include "tools/kxhost/report/layoutpicture.h"
+#include "tools/kxhost/report/runexplanations.h"
+#include "tools/kxhost/report/runreport.h"
+#include "tools/kxhost/report/shownlayout.h"
 #include "tools/kxhost/report/wantedlayout.h"
 
 namespace kxhost {
@@ -66,16 +73,29 @@ void openDocumentFile(const std::string& path) {
 }
 
 // The host's current document written into the score it came from.
-void exportInto(const std::string& original, const std::string& output) {
+std::string exportedText(const std::string& original) {
     musicxml::Score score = readScore(original);
     const Snapshot document = takeSnapshot();
-    std::string text;
     try {
-        text = musicxml::exportScore(score, wantedLayout(document, score.parts().size()));
+        return musicxml::exportScore(score, wantedLayout(document, score.parts().size()));
     } catch (const musicxml::ScoreError& e) {
         throw inputError(e.what());
     }
-    replaceFile(output, text);
+}
+
+void exportInto(const std::string& original, const std::string& output) {
+    replaceFile(output, exportedText(original));
+}
+
+// The measures of the score (part 0) that a reader sees otherwise after the run.
+std::set<int32_t> changedScoreMeasures(const RunOutcome& run) {
+    std::set<int32_t> changed;
+    const PartLayout* score = partWithId(run.after, 0);
+    if (!score) return changed;
+    for (const StaffSystem& system : score->systems)
+        for (int16_t m = system.firstMeasure; m < system.endMeasure; ++m)
+            if (measureChanged(run.before, run.after, *score, m)) changed.insert(m);
+    return changed;
 }
 
 std::string withExtension(const std::string& path, const char* extension) {
@@ -150,6 +170,9 @@ MusicXmlCommands::MusicXmlCommands(CLI::App& app, CLI::App& run) {
                    "run on this MusicXML score instead of a document; -o writes MusicXML");
     run.add_option("--part-layout", partLayouts_, partLayoutHelp);
     run.add_option("--svg", runSvg_, "draw the layout before and after into this SVG file");
+    run.add_option("--report",
+                   runReport_,
+                   "write an HTML report of a --musicxml run, the engraving before and after");
 }
 
 bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
@@ -192,30 +215,45 @@ bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
 }
 
 void MusicXmlCommands::prepareRun(RunOptions& options, std::ostream& err) {
-    const bool draw = !runSvg_.empty();
     if (!partLayouts_.empty() && runScore_.empty())
         throw usageError("--part-layout: a part layout is for a --musicxml score");
+    if (!runReport_.empty() && runScore_.empty())
+        throw usageError("--report: the report engraves a --musicxml score");
+    checkOutputPath(runReport_, "--report");
+    checkOutputPath(runSvg_, "--svg");
     if (!runScore_.empty()) {
         const std::string score = runScore_;
         options.document = score;
-        options.openInput = [this, score, draw, &err] {
-            importInto(score, partLayouts_, err);
-            if (draw) before_ = takeSnapshot();
+        options.openInput = [this, score, &err] {
+            scoreText_ = importInto(score, partLayouts_, err).text();
         };
         options.writeOutput = [score](const std::string& output) { exportInto(score, output); };
-    } else if (draw) {
-        const std::string document = options.document;
-        options.openInput = [this, document] {
-            openDocumentFile(document);
-            before_ = takeSnapshot();
-        };
     }
 }
 
-void MusicXmlCommands::finishRun(std::ostream& out) {
-    if (runSvg_.empty()) return;
-    replaceFile(runSvg_, layoutPicture(before_, takeSnapshot()));
-    out << "drawn     " << runSvg_ << "\n";
+void MusicXmlCommands::finishRun(const RunOutcome& run, std::ostream& out) {
+    if (!runSvg_.empty()) {
+        replaceFile(runSvg_, layoutPicture(run.before, run.after));
+        out << "drawn     " << runSvg_ << "\n";
+    }
+    if (runReport_.empty()) return;
+    RunReport report;
+    report.score = runScore_;
+    report.run = &run;
+    std::vector<int32_t> starts;
+    std::vector<Range> selections;
+    for (const Invocation& call : run.invocations) {
+        starts.push_back(call.measures.first);
+        selections.push_back(call.measures);
+    }
+    report.engraving = engraveChange(
+        scoreText_, exportedText(runScore_), runScore_, starts, changedScoreMeasures(run));
+    report.layoutPicture = layoutPicture(run.before, run.after);
+    std::ostringstream table;
+    printComparison(run.before, run.after, selections, false, table);
+    report.comparison = table.str();
+    replaceFile(runReport_, runReportHtml(report));
+    out << "reported  " << runReport_ << "\n";
 }
 
 } // namespace kxhost

@@ -23,10 +23,11 @@ public:
     bool dispatch(std::ostream& out, std::ostream& err);
 
     // Before a `run`: with --musicxml the document is the imported score and the
-    // result goes back into it; with --svg the document as it was is kept.
+    // result goes back into it. The files of --svg and --report are checked
+    // before anything runs.
     void prepareRun(RunOptions& options, std::ostream& err);
-    // After a `run`: writes the picture of before and after.
-    void finishRun(std::ostream& out);
+    // After a `run`: writes the picture of before and after, and the report.
+    void finishRun(const RunOutcome& run, std::ostream& out);
 
 private:
     CLI::App* import_;
@@ -39,9 +40,9 @@ private:
     std::string exportDocument_, exportInto_, exportOutput_;
     std::vector<std::string> renderScores_;
     std::string renderPngFolder_, renderSvgFolder_, renderEngine_ = "verovio";
-    std::string runScore_, runSvg_;
+    std::string runScore_, runSvg_, runReport_;
+    std::string scoreText_; // the --musicxml score as it was read
     std::vector<std::string> partLayouts_;
-    Snapshot before_;
 };
 
 } // namespace kxhost

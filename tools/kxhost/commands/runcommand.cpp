@@ -150,7 +150,7 @@ Failure noSuchItem(const Handshake& handshake, int16_t item) {
 
 } // namespace
 
-void runCommand(const RunOptions& options, std::ostream& out) {
+RunOutcome runCommand(const RunOptions& options, std::ostream& out) {
     checkOutputPath(options.output);
     PluginModule module(options.plugin);
     // A run starts from a fresh host, so nothing of an earlier run in the same
@@ -188,6 +188,11 @@ void runCommand(const RunOptions& options, std::ostream& out) {
                   fromDocument ? " (the document's)" : "",
                   handshake.pluginVersion);
 
+    RunOutcome outcome;
+    outcome.item = options.item;
+    outcome.itemName = item.shortName;
+    outcome.slots = slots;
+    outcome.part = options.part;
     const Snapshot before = takeSnapshot();
     for (Range measures : options.measures) {
         // Each call finds the host as a user leaves it before choosing the item.
@@ -220,6 +225,13 @@ void runCommand(const RunOptions& options, std::ostream& out) {
         if (editsLeft != 0) out << format("warning   %d edit bracket(s) left open\n", editsLeft);
         for (const sim::LiveFrame& frame : framesLeft)
             out << "leak      " << sim::leakReport(frame) << "\n";
+
+        Invocation& call = outcome.invocations.emplace_back();
+        call.measures = measures;
+        call.result = result;
+        if (result == 0) call.refusal = refusalReason(item.shortName, measures);
+        call.alerts.assign(alerts.begin() + static_cast<std::ptrdiff_t>(alertsBefore),
+                           alerts.end());
     }
     const Snapshot after = takeSnapshot();
     module.entry().terminate(0);
@@ -240,6 +252,10 @@ void runCommand(const RunOptions& options, std::ostream& out) {
         }
         out << "written   " << options.output << "\n";
     }
+    outcome.before = before;
+    outcome.after = after;
+    outcome.changedRows = changed;
+    return outcome;
 }
 
 } // namespace kxhost

@@ -11,6 +11,7 @@
 
 #include "simhost/simhost.h"
 #include "tools/kxhost/optionvalues.h"
+#include "tools/kxhost/report/snapshot.h"
 
 namespace kxhost {
 
@@ -33,6 +34,25 @@ struct RunOptions {
     std::function<void(const std::string& output)> writeOutput;
 };
 
+// One call of the item on one selection.
+struct Invocation {
+    Range measures{1, 1};
+    int32_t result = 0;
+    std::string refusal;             // why it did nothing, when the result is 0
+    std::vector<std::string> alerts; // what the plug-in raised during the call
+};
+
+// What a run did, for what is made of it after the report it prints.
+struct RunOutcome {
+    int16_t item = 0;
+    std::string itemName; // the item's short name, as the plug-in gave it
+    Range slots{1, 1};
+    int16_t part = 0;
+    std::vector<Invocation> invocations; // one per selection, in order
+    Snapshot before, after;              // before the first call, after the last
+    int32_t changedRows = 0;             // rows of the side-by-side report that differ
+};
+
 // The selection as the host keeps it: both slots counted in the document's own
 // staff list, from the start of the first measure to the end of the last.
 sim::Region selectionOf(Range measures, Range slots);
@@ -46,6 +66,6 @@ std::vector<uint8_t> regionRecord(const sim::Region& region);
 // last the document before the first call and after the last side by side.
 // Throws Failure for a document, plug-in or option that cannot be used, before
 // the item is invoked at all.
-void runCommand(const RunOptions& options, std::ostream& out);
+RunOutcome runCommand(const RunOptions& options, std::ostream& out);
 
 } // namespace kxhost

@@ -6,6 +6,7 @@
 #include "abi/lebytes.h"
 #include "musicxml/scorelayout.h"
 #include "tools/kxhost/report/reporttext.h"
+#include "tools/kxhost/report/shownlayout.h"
 
 namespace kxhost {
 
@@ -16,76 +17,11 @@ constexpr double kScale = 0.12;
 constexpr int32_t kDefaultWidth = 600;
 constexpr double kRowHeight = 34, kBoxHeight = 22, kPartGap = 28, kColumnGap = 48, kMargin = 12;
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : printable(text)) {
-        if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '&')
-            out += "&amp;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 int32_t widthOf(const Snapshot& s, int16_t measure) {
     auto found = s.measures.find(static_cast<uint16_t>(measure));
     if (found == s.measures.end() || found->second.size() < 2) return kDefaultWidth;
     const int16_t width = le::i16(found->second.data(), 0);
     return width > 0 ? width : kDefaultWidth;
-}
-
-std::string numberAt(const Snapshot& s, int16_t measure) {
-    for (const NumberRegion& region : s.numberRegions)
-        if (region.contains(measure)) return displayedNumber(region, measure).value_or("?");
-    return std::to_string(measure);
-}
-
-int16_t barlineAt(const Snapshot& s, int16_t measure) {
-    auto found = s.measures.find(static_cast<uint16_t>(measure));
-    if (found == s.measures.end()) return 0;
-    std::optional<MeasureFlags> flags = readMeasureFlags(found->second);
-    return flags ? flags->barline() : 0;
-}
-
-// The rest a measure belongs to in a part: its first and end measure, or none.
-std::optional<MultiMeasureRest> restAt(const PartLayout& part, int16_t measure) {
-    for (const MultiMeasureRest& r : part.rests)
-        if (r.firstMeasure <= measure && measure < r.endMeasure) return r;
-    return std::nullopt;
-}
-
-bool startsSystem(const PartLayout& part, int16_t measure) {
-    return std::any_of(part.systems.begin(), part.systems.end(), [&](const StaffSystem& s) {
-        return s.firstMeasure == measure;
-    });
-}
-
-const PartLayout* partWithId(const Snapshot& s, int16_t id) {
-    for (const PartLayout& p : s.parts)
-        if (p.id == id) return &p;
-    return nullptr;
-}
-
-// What a reader sees at a measure of a part, to tell whether the run changed it.
-bool differs(
-    const Snapshot& a, const PartLayout* pa, const Snapshot& b, const PartLayout& pb, int16_t m) {
-    if (!pa) return true;
-    auto ra = a.measures.find(static_cast<uint16_t>(m)),
-         rb = b.measures.find(static_cast<uint16_t>(m));
-    const bool recordChanged = (ra == a.measures.end()) != (rb == b.measures.end()) ||
-                               (ra != a.measures.end() && ra->second != rb->second);
-    auto rest = [](const std::optional<MultiMeasureRest>& r) {
-        return r ? std::make_pair(int32_t(r->firstMeasure), int32_t(r->endMeasure))
-                 : std::make_pair(0, 0);
-    };
-    return recordChanged || startsSystem(*pa, m) != startsSystem(pb, m) ||
-           numberAt(a, m) != numberAt(b, m) || rest(restAt(*pa, m)) != rest(restAt(pb, m));
 }
 
 struct Drawing {
@@ -99,9 +35,8 @@ Drawing column(const Snapshot& s, const Snapshot* compared, double x0, const cha
     double y = kMargin;
     for (const PartLayout& part : s.parts) {
         d.body += format("<text class=\"part\" x=\"%.1f\" y=\"%.1f\">", x0, y + 12) +
-                  escaped(part.name) + format(" (%s)</text>\n", side);
+                  xmlEscaped(printable(part.name)) + format(" (%s)</text>\n", side);
         y += 20;
-        const PartLayout* old = compared ? partWithId(*compared, part.id) : nullptr;
         for (const StaffSystem& system : part.systems) {
             d.body += format("<g class=\"system\" data-side=\"%s\" data-part=\"%d\" "
                              "data-system=\"%u\">\n",
@@ -116,7 +51,7 @@ Drawing column(const Snapshot& s, const Snapshot* compared, double x0, const cha
                 bool changed = false;
                 for (int16_t k = m; k < end; ++k) {
                     w += widthOf(s, k) * kScale;
-                    changed |= compared && differs(*compared, old, s, part, k);
+                    changed |= compared && measureChanged(*compared, s, part, k);
                 }
                 if (rest) w = std::max(w / (end - m), 60.0);
                 const std::string label =
@@ -130,8 +65,8 @@ Drawing column(const Snapshot& s, const Snapshot* compared, double x0, const cha
                                  y,
                                  w,
                                  kBoxHeight);
-                d.body += format("<text x=\"%.1f\" y=\"%.1f\">", x + 3, y + 15) + escaped(label) +
-                          "</text>";
+                d.body += format("<text x=\"%.1f\" y=\"%.1f\">", x + 3, y + 15) +
+                          xmlEscaped(printable(label)) + "</text>";
                 if (barlineAt(s, end - 1) == musicxml::kBarlineFinal)
                     d.body += format("<line class=\"final\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" "
                                      "y2=\"%.1f\"/>",

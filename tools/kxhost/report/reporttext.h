@@ -16,6 +16,10 @@ std::string fitted(const std::string& text, size_t width);
 // The text fitted to the width and filled up with blanks to it.
 std::string padded(const std::string& text, size_t width);
 
+// The text with <, >, & and " written as XML's entities, for element text and
+// attribute values alike.
+std::string xmlEscaped(const std::string& text);
+
 // 8-bit text from a record as printable ASCII, every other byte as \xNN.
 std::string printable(const std::string& text);
 

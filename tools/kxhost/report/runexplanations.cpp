@@ -7,14 +7,15 @@
 
 namespace kxhost {
 
-void checkOutputPath(const std::string& output) {
+void checkOutputPath(const std::string& output, const std::string& option) {
     if (output.empty()) return;
     const std::string device = devicePathProblem(output);
-    if (!device.empty()) throw inputError(output + ": " + device + "; -o names the file to write");
+    if (!device.empty())
+        throw inputError(output + ": " + device + "; " + option + " names the file to write");
     const std::filesystem::path path(nativePath(output));
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
-        throw inputError(output + ": is a folder; -o names the file to write");
+        throw inputError(output + ": is a folder; " + option + " names the file to write");
     const std::filesystem::path folder = path.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, error))
         throw inputError(output + ": cannot be written, the folder " +

@@ -9,9 +9,10 @@
 
 namespace kxhost {
 
-// Throws Failure when the file named by -o cannot be written: its folder does
-// not exist, or the name is a folder. "" passes.
-void checkOutputPath(const std::string& output);
+// Throws Failure when the file named by `option` (-o unless another is named)
+// cannot be written: its folder does not exist, or the name is a folder. ""
+// passes.
+void checkOutputPath(const std::string& output, const std::string& option = "-o");
 
 // Why the item, given these measures, left the document as it was: the rule
 // it follows where kxhost knows it, else that the plug-in said nothing more.
