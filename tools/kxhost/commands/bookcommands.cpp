@@ -16,6 +16,7 @@
 #include "tools/kxhost/loading/pluginmodule.h"
 #include "tools/kxhost/replacefile.h"
 #include "tools/kxhost/report/reporttext.h"
+#include "tools/kxhost/report/runreport.h"
 #include "tools/kxhost/commands/runcommand.h"
 #include "tools/kxhost/report/runexplanations.h"
 #include "tools/kxhost/report/snapshot.h"
@@ -39,8 +40,9 @@ musicxml::Score readScore(const std::string& path, std::ostream& err) {
 }
 
 // Start Rar Aveda at the first measure of every piece after the first, in the
-// book as the host holds it, by the plug-in binary itself.
-void startPieces(const std::string& plugin, const musicxml::JoinedBook& book) {
+// book as the host holds it, by the plug-in binary itself; what each call did.
+RunOutcome startPieces(const std::string& plugin, const musicxml::JoinedBook& book) {
+    RunOutcome outcome;
     PluginModule module(plugin);
     Handshake handshake = startPlugin(module.entry(), kCurrentHostVersion);
     int16_t item = -1;
@@ -51,13 +53,23 @@ void startPieces(const std::string& plugin, const musicxml::JoinedBook& book) {
         throw inputError(module.path() + ": the plug-in has no menu item \"" + kStartItem + "\"");
     }
     const auto staves = static_cast<int16_t>(sim::instrumentList(0).size());
+    outcome.item = item;
+    outcome.itemName = kStartItem;
+    outcome.slots = {1, staves};
     for (size_t k = 1; k < book.pieceStarts.size(); ++k) {
         const auto measure = static_cast<int16_t>(book.pieceStarts[k] + 1);
         sim::setCurrentPart(0);
         const sim::Region selection = selectionOf({measure, measure}, {1, staves});
         sim::setSelection(selection);
         std::vector<uint8_t> region = regionRecord(selection);
-        if (module.entry().invoke(0, item, region.data(), 0) != 1) {
+        const size_t alertsBefore = sim::alerts().size();
+        Invocation& call = outcome.invocations.emplace_back();
+        call.measures = {measure, measure};
+        call.result = module.entry().invoke(0, item, region.data(), 0);
+        const std::vector<std::string> alerts = sim::alerts();
+        call.alerts.assign(alerts.begin() + static_cast<std::ptrdiff_t>(alertsBefore),
+                           alerts.end());
+        if (call.result != 1) {
             module.entry().terminate(0);
             throw inputError(format("%s: the plug-in did not start piece %u at measure %d",
                                     module.path().c_str(),
@@ -66,6 +78,7 @@ void startPieces(const std::string& plugin, const musicxml::JoinedBook& book) {
         }
     }
     module.entry().terminate(0);
+    return outcome;
 }
 
 std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
@@ -81,6 +94,9 @@ BookCommands::BookCommands(CLI::App& app) {
         "--title", title_, "the book's title (default: the first piece's work title)");
     join_->add_flag("--new-page", newPage_, "start every piece on a new page");
     join_->add_option("--svg", svg_, "draw the book's systems before and after the plug-in");
+    join_->add_option("--report",
+                      report_,
+                      "write an HTML report of the book, engraved before and after the plug-in");
     join_->add_option("--plugin",
                       plugin_,
                       "the plug-in that starts the pieces (default: the one built beside kxhost)");
@@ -110,7 +126,8 @@ void BookCommands::join(std::ostream& out, std::ostream& err) {
         throw usageError(format("join: a book needs two scores or more (%u given)",
                                 static_cast<uint32_t>(scores_.size())));
     checkOutputPath(book_);
-    if (!svg_.empty()) checkOutputPath(svg_);
+    checkOutputPath(svg_, "--svg");
+    checkOutputPath(report_, "--report");
     const std::string plugin = plugin_.empty() ? defaultPlugin() : plugin_;
     if (plugin.empty())
         throw usageError(
@@ -144,9 +161,10 @@ void BookCommands::join(std::ostream& out, std::ostream& err) {
         throw inputError(e.what());
     }
     const Snapshot before = takeSnapshot();
-    startPieces(plugin, joined);
-    const Snapshot after = takeSnapshot();
-    musicxml::ScoreLayout wanted = wantedLayout(after, book->parts().size());
+    RunOutcome run = startPieces(plugin, joined);
+    run.before = before;
+    run.after = takeSnapshot();
+    musicxml::ScoreLayout wanted = wantedLayout(run.after, book->parts().size());
     musicxml::numberPickupsFromZero(wanted, joined);
     std::string text;
     try {
@@ -161,8 +179,15 @@ void BookCommands::join(std::ostream& out, std::ostream& err) {
                   static_cast<uint32_t>(pieces.size()),
                   static_cast<uint32_t>(joined.parts),
                   static_cast<uint32_t>(measures));
+    std::vector<std::string> contents;
     for (size_t k = 0; k < pieces.size(); ++k) {
         const size_t end = k + 1 < pieces.size() ? joined.pieceStarts[k + 1] : measures;
+        const std::string piece = format("piece %u, measures %u to %u: ",
+                                         static_cast<uint32_t>(k + 1),
+                                         static_cast<uint32_t>(joined.pieceStarts[k] + 1),
+                                         static_cast<uint32_t>(end)) +
+                                  pieces[k].title + " (" + scores_[k] + ")";
+        contents.push_back(piece);
         out << format("piece %-3u measures %u-%u  ",
                       static_cast<uint32_t>(k + 1),
                       static_cast<uint32_t>(joined.pieceStarts[k] + 1),
@@ -171,8 +196,17 @@ void BookCommands::join(std::ostream& out, std::ostream& err) {
     }
     out << "written   " << book_ << "\n";
     if (!svg_.empty()) {
-        replaceFile(svg_, layoutPicture(before, after));
+        replaceFile(svg_, layoutPicture(run.before, run.after));
         out << "drawn     " << svg_ << "\n";
+    }
+    if (!report_.empty()) {
+        std::vector<std::string> preface = {
+            format("kxhost join made this book of %u scores and had the plug-in start every "
+                   "piece after the first:",
+                   static_cast<uint32_t>(pieces.size()))};
+        preface.insert(preface.end(), contents.begin(), contents.end());
+        replaceFile(report_, runReport(book_, joined.text, text, run, preface));
+        out << "reported  " << report_ << "\n";
     }
 }
 

@@ -26,7 +26,7 @@ private:
     CLI::App* join_;
     CLI::App* split_;
     std::vector<std::string> scores_;
-    std::string book_, title_, svg_, plugin_;
+    std::string book_, title_, svg_, report_, plugin_;
     bool newPage_ = false;
     std::string splitBook_, splitDirectory_;
     bool keepEmptyParts_ = false;

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
-#include <sstream>
 
 #include "musicxml/exportscore.h"
 #include "musicxml/importdocument.h"
@@ -13,13 +11,10 @@
 #include "tools/kxhost/loading/hostpaths.h"
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/replacefile.h"
-#include "tools/kxhost/report/comparison.h"
-#include "tools/kxhost/report/engravedchange.h"
 #include "tools/kxhost/report/engraving.h"
 #include "tools/kxhost/report/layoutpicture.h"
 #include "tools/kxhost/report/runexplanations.h"
 #include "tools/kxhost/report/runreport.h"
-#include "tools/kxhost/report/shownlayout.h"
 #include "tools/kxhost/report/wantedlayout.h"
 
 namespace kxhost {
@@ -85,17 +80,6 @@ std::string exportedText(const std::string& original) {
 
 void exportInto(const std::string& original, const std::string& output) {
     replaceFile(output, exportedText(original));
-}
-
-// The measures of the score (part 0) that a reader sees otherwise after the run.
-std::set<int32_t> changedScoreMeasures(const RunOutcome& run) {
-    std::set<int32_t> changed;
-    const PartLayout* score = partWithId(run.after, 0);
-    if (!score) return changed;
-    for (const StaffSystem& system : score->systems)
-        for (int16_t m = system.firstMeasure; m < system.endMeasure; ++m)
-            if (measureChanged(run.before, run.after, *score, m)) changed.insert(m);
-    return changed;
 }
 
 std::string withExtension(const std::string& path, const char* extension) {
@@ -237,22 +221,7 @@ void MusicXmlCommands::finishRun(const RunOutcome& run, std::ostream& out) {
         out << "drawn     " << runSvg_ << "\n";
     }
     if (runReport_.empty()) return;
-    RunReport report;
-    report.score = runScore_;
-    report.run = &run;
-    std::vector<int32_t> starts;
-    std::vector<Range> selections;
-    for (const Invocation& call : run.invocations) {
-        starts.push_back(call.measures.first);
-        selections.push_back(call.measures);
-    }
-    report.engraving = engraveChange(
-        scoreText_, exportedText(runScore_), runScore_, starts, changedScoreMeasures(run));
-    report.layoutPicture = layoutPicture(run.before, run.after);
-    std::ostringstream table;
-    printComparison(run.before, run.after, selections, false, table);
-    report.comparison = table.str();
-    replaceFile(runReport_, runReportHtml(report));
+    replaceFile(runReport_, runReport(runScore_, scoreText_, exportedText(runScore_), run));
     out << "reported  " << runReport_ << "\n";
 }
 

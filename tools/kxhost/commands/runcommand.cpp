@@ -254,7 +254,6 @@ RunOutcome runCommand(const RunOptions& options, std::ostream& out) {
     }
     outcome.before = before;
     outcome.after = after;
-    outcome.changedRows = changed;
     return outcome;
 }
 

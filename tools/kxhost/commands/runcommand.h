@@ -50,7 +50,6 @@ struct RunOutcome {
     int16_t part = 0;
     std::vector<Invocation> invocations; // one per selection, in order
     Snapshot before, after;              // before the first call, after the last
-    int32_t changedRows = 0;             // rows of the side-by-side report that differ
 };
 
 // The selection as the host keeps it: both slots counted in the document's own

@@ -1,9 +1,14 @@
 #include "tools/kxhost/report/runreport.h"
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "musicxml/scorelayout.h"
+#include "tools/kxhost/report/comparison.h"
+#include "tools/kxhost/report/engravedchange.h"
 #include "tools/kxhost/report/flagwords.h"
+#include "tools/kxhost/report/layoutpicture.h"
 #include "tools/kxhost/report/shownlayout.h"
 #include "tools/kxhost/report/reporttext.h"
 
@@ -78,7 +83,7 @@ std::string introduction(const RunOutcome& run) {
 
 // What the document shows at the first measure M of one selection, in words,
 // from the snapshots before the first call and after the last.
-std::string whatOneCallDid(const RunOutcome& run, const Invocation& call) {
+std::string whatOneCallDid(const RunOutcome& run, const Invocation& call, int32_t changedRows) {
     const int16_t m = call.measures.first;
     const Snapshot &before = run.before, &after = run.after;
     std::string html;
@@ -111,11 +116,11 @@ std::string whatOneCallDid(const RunOutcome& run, const Invocation& call) {
         html += "<p class=\"verdict\">";
         if (everyPartStartsThere && numberAfter == "1")
             html += format("A new piece starts at measure %d: ", m) + listed(summary) + ".";
-        else if (run.changedRows > 0 && run.invocations.size() == 1)
+        else if (changedRows > 0 && run.invocations.size() == 1)
             html += format("The plug-in answered 1 and changed %d row%s of the table below.",
-                           run.changedRows,
-                           run.changedRows == 1 ? "" : "s");
-        else if (run.changedRows > 0)
+                           changedRows,
+                           changedRows == 1 ? "" : "s");
+        else if (changedRows > 0)
             html += "The plug-in answered 1.";
         else
             html += "The plug-in answered 1 and changed nothing that the report shows.";
@@ -141,10 +146,34 @@ std::string whatOneCallDid(const RunOutcome& run, const Invocation& call) {
     return html;
 }
 
-std::string whatWasDone(const RunOutcome& run) {
-    std::string html = introduction(run);
-    for (const Invocation& call : run.invocations) html += whatOneCallDid(run, call);
+std::string
+whatWasDone(const RunOutcome& run, const std::vector<std::string>& preface, int32_t changedRows) {
+    std::string html;
+    for (const std::string& line : preface) html += "<p>" + xmlEscaped(line) + "</p>\n";
+    html += introduction(run);
+    for (const Invocation& call : run.invocations) html += whatOneCallDid(run, call, changedRows);
     return html;
+}
+
+struct RunReport {
+    std::string score; // the score's file, as the command line named it
+    const RunOutcome* run = nullptr;
+    EngravedChange engraving;
+    std::string layoutPicture; // SVG: every part's systems, before and after
+    std::string comparison;    // the side-by-side table, plain text
+    int32_t changedRows = 0;   // the rows of that table that differ
+    std::vector<std::string> preface;
+};
+
+// The measures of the score (part 0) that a reader sees otherwise after the run.
+std::set<int32_t> changedScoreMeasures(const RunOutcome& run) {
+    std::set<int32_t> changed;
+    const PartLayout* score = partWithId(run.after, 0);
+    if (!score) return changed;
+    for (const StaffSystem& system : score->systems)
+        for (int16_t m = system.firstMeasure; m < system.endMeasure; ++m)
+            if (measureChanged(run.before, run.after, *score, m)) changed.insert(m);
+    return changed;
 }
 
 std::string labelled(const std::string& svg, const std::string& label) {
@@ -208,8 +237,6 @@ pre { overflow-x: auto; font-size: 0.8rem; line-height: 1.35; background: #f6f6f
 }
 )";
 
-} // namespace
-
 std::string runReportHtml(const RunReport& report) {
     const RunOutcome& run = *report.run;
     const std::string scoreName = std::filesystem::path(report.score).filename().string();
@@ -227,7 +254,7 @@ std::string runReportHtml(const RunReport& report) {
             "</p>\n</header>\n<main>\n";
 
     html += "<section aria-labelledby=\"done\">\n<h2 id=\"done\">What was done</h2>\n" +
-            whatWasDone(run) + "</section>\n";
+            whatWasDone(run, report.preface, report.changedRows) + "</section>\n";
 
     std::string starts;
     for (const Invocation& call : run.invocations)
@@ -263,6 +290,31 @@ std::string runReportHtml(const RunReport& report) {
             "- gone.</p>\n<pre>" +
             xmlEscaped(report.comparison) + "</pre>\n</section>\n";
     return html + "</main>\n</body>\n</html>\n";
+}
+
+} // namespace
+
+std::string runReport(const std::string& score,
+                      const std::string& before,
+                      const std::string& after,
+                      const RunOutcome& run,
+                      const std::vector<std::string>& preface) {
+    RunReport report;
+    report.score = score;
+    report.run = &run;
+    report.preface = preface;
+    std::vector<int32_t> starts;
+    std::vector<Range> selections;
+    for (const Invocation& call : run.invocations) {
+        starts.push_back(call.measures.first);
+        selections.push_back(call.measures);
+    }
+    report.engraving = engraveChange(before, after, score, starts, changedScoreMeasures(run));
+    report.layoutPicture = layoutPicture(run.before, run.after);
+    std::ostringstream table;
+    report.changedRows = printComparison(run.before, run.after, selections, false, table);
+    report.comparison = table.str();
+    return runReportHtml(report);
 }
 
 } // namespace kxhost

@@ -6,20 +6,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "tools/kxhost/report/engravedchange.h"
 #include "tools/kxhost/commands/runcommand.h"
 
 namespace kxhost {
 
-struct RunReport {
-    std::string score; // the score's file, as the command line named it
-    const RunOutcome* run = nullptr;
-    EngravedChange engraving;
-    std::string layoutPicture; // SVG: every part's systems, before and after
-    std::string comparison;    // the side-by-side table, plain text
-};
-
-std::string runReportHtml(const RunReport& report);
+// The report of `run` on `score` (the file, as the command line named it):
+// `before` and `after` are the score's MusicXML before the first call and
+// after the last, which Verovio engraves. Each line of `preface` opens the
+// account of what was done, as a paragraph of plain text. Throws Failure.
+std::string runReport(const std::string& score,
+                      const std::string& before,
+                      const std::string& after,
+                      const RunOutcome& run,
+                      const std::vector<std::string>& preface = {});
 
 } // namespace kxhost

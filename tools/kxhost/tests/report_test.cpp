@@ -142,6 +142,33 @@ TEST(RunReport, SeveralSelectionsAreReportedOneByOne) {
     EXPECT_EQ(numberShown(html, "before-measure-5"), "");
 }
 
+// kxhost join reports the same way on the book it makes: what it joined, and
+// each piece the plug-in started, engraved before and after.
+TEST(RunReport, JoinReportsTheBookItMade) {
+    const std::string book = scratch("book.musicxml"), report = scratch("book.html");
+    Outcome o = runKxhost(
+        {"join", fixture(), fixture(), "-o", book, "--report", report, "--plugin", realPlugin()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("written   " + book + "\nreported  " + report + "\n"), std::string::npos)
+        << o.out;
+    pugi::xml_document html;
+    ASSERT_TRUE(html.load_file(report.c_str()));
+    EXPECT_EQ(textAt(html, "//h1"), "Start Rar Aveda at measure 9");
+    std::vector<std::string> paragraphs;
+    for (pugi::xpath_node p : html.select_nodes("//section[@aria-labelledby='done']/p"))
+        paragraphs.push_back(textOf(p.node()));
+    ASSERT_GE(paragraphs.size(), 5u);
+    EXPECT_EQ(paragraphs[0],
+              "kxhost join made this book of 2 scores and had the plug-in start every piece "
+              "after the first:");
+    EXPECT_EQ(paragraphs[2], "piece 2, measures 9 to 16: twoparts (" + fixture() + ")");
+    // The book numbers the second piece from 1 already; the plug-in gives it its system.
+    EXPECT_EQ(textAt(html, "//*[@class='verdict']"),
+              "A new piece starts at measure 9: new system.");
+    EXPECT_EQ(numberShown(html, "before-measure-9"), "");
+    EXPECT_EQ(numberShown(html, "after-measure-9"), "1");
+}
+
 // Nothing in it runs or is fetched: no script, every reference inside the
 // file, and a policy that would stop anything else.
 TEST(RunReport, StandsAlone) {
@@ -207,6 +234,19 @@ TEST(RunReport, RefusedBeforeAnythingRuns) {
         EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
         EXPECT_EQ(o.out.find("result"), std::string::npos) << o.out;
     }
+    const std::string book = scratch("unwritten-book.musicxml");
+    Outcome joined = runKxhost({"join",
+                                fixture(),
+                                fixture(),
+                                "-o",
+                                book,
+                                "--report",
+                                missingFolder,
+                                "--plugin",
+                                realPlugin()});
+    EXPECT_EQ(joined.status, 1) << joined.err;
+    EXPECT_NE(joined.err.find("the folder"), std::string::npos) << joined.err;
+    EXPECT_FALSE(std::filesystem::exists(book));
 }
 
 } // namespace
