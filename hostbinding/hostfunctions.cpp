@@ -11,6 +11,8 @@
 #define KX_EXPORT_BOUND(name, host, result, parameters)
 #include "abi/hostexports.inc"
 
+bool HostNamesCurrentPart() { return KX_HOST(FX_GetCurrentPartID) != nullptr; }
+
 // Hosts refuse chord analysis for callers older than 0x0B000000, so such
 // callers are presented as that version.
 int16_t FX_AnalyzeChord(fxword a, fxword b, fxword c, uint32_t ver) {

@@ -35,3 +35,7 @@ extern int32_t FinaleEditDepth;
 // created can be taken away again, so work that may have to take back its
 // writes asks before the first one.
 bool HostDeletesRecords();
+
+// Whether the host exports FX_GetCurrentPartID, without which nothing can
+// tell which part a switch made current.
+bool HostNamesCurrentPart();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "framework/core/fcstring.h"
 #include "framework/layout/measure.h"
 #include "framework/layout/measurenumberregions.h"
 #include "framework/layout/mmrests.h"
@@ -84,6 +86,8 @@ bool HasRoomToRenumber(FCStaffSystems& systems) {
     FCStaffSystem* last = SystemAt(systems, systems.GetCount() - 1);
     return last && last->GetItemNo() <= kLastRenumberableSystem;
 }
+
+} // namespace
 
 // Records a split keeps, by their 16-bit number. A table indexed by number
 // takes one allocation where a map takes a heap node and a tree insert for
@@ -163,12 +167,20 @@ public:
     void CoverLists(uint16_t highest) { _lists.Cover(highest); }
 
     // Reads the staff list stored under number, before any write: it is
-    // kept to be moved and to be put back.
-    void ReadList(uint16_t number) {
+    // kept to be moved and to be put back. False when a staff of it came
+    // short of its record: moved, the list would lose what the host kept back.
+    bool ReadList(uint16_t number) {
         std::unique_ptr<FCSystemStaves>& list = _lists[number];
-        if (list) return;
-        list = std::make_unique<FCSystemStaves>();
-        list->LoadAllForItem(number);
+        if (!list) {
+            list = std::make_unique<FCSystemStaves>();
+            list->LoadAllForItem(number);
+        }
+        for (int i = 0; i < list->GetCount(); ++i) {
+            auto* staff = static_cast<FCSystemStaff*>(list->GetItemAt(i));
+            if (staff && staff->GetLoadedSize() < FCSystemStaff::kRecordSize) return false;
+        }
+        // A staff the host holds but delivers no byte of reads like none.
+        return list->GetCount() > 0 || !HoldsStaff(number);
     }
 
     // Writes the list read under number one number up; both lists were read.
@@ -202,6 +214,16 @@ private:
     };
     using Originals = KeptByNumber<__FCBaseData>;
 
+    // Whether the host reports a first staff stored under the list number,
+    // asked for its size alone.
+    static bool HoldsStaff(uint16_t number) {
+        uint8_t block[8] = {};
+        le::put16(block, 0, number);
+        uint32_t size = 0;
+        return FX_LoadEData(FCSystemStaff::kTag, block, nullptr, &size, FRAMEWORK_VERSION) != 0 &&
+               size > 0;
+    }
+
     bool PutBack(const Step& step) {
         switch (step.kind) {
         case Kind::System: return PutBack<FCStaffSystem>(_systems, step.number);
@@ -232,6 +254,8 @@ private:
     FCSystemStaff _staffScratch;
     std::vector<Step> _done;
 };
+
+namespace {
 
 // Cuts system at start: the first half keeps its number, the second half is
 // written over the next number, and the freeze records follow the new ranges.
@@ -303,8 +327,10 @@ std::vector<uint16_t> ListsToMove(FCStaffSystems& systems, int targetIndex) {
 }
 
 // Cuts the target system at start, moves every later system and the staff
-// lists up one number. Every list it moves is read before the first write;
-// false at the first write the host refused.
+// lists up one number. Every list it moves is read before the first write,
+// and a list the host delivers short stops the split before it writes
+// anything: moved, the system would lose its staves. False then, and at the
+// first write the host refused.
 bool SplitAndRenumber(SplitWrites& writes,
                       FCStaffSystems& systems,
                       int targetIndex,
@@ -312,8 +338,8 @@ bool SplitAndRenumber(SplitWrites& writes,
     const std::vector<uint16_t> lists = ListsToMove(systems, targetIndex);
     if (!lists.empty()) writes.CoverLists(static_cast<uint16_t>(lists.front() + 1));
     for (uint16_t number : lists) {
-        writes.ReadList(number);
-        writes.ReadList(static_cast<uint16_t>(number + 1));
+        if (!writes.ReadList(number) || !writes.ReadList(static_cast<uint16_t>(number + 1)))
+            return false;
     }
     if (!SplitSystem(writes, SystemAt(systems, targetIndex), start)) return false;
     for (int i = targetIndex + 1; i < systems.GetCount(); ++i) {
@@ -327,6 +353,10 @@ bool SplitAndRenumber(SplitWrites& writes,
     return true;
 }
 
+// Whether the host delivered the whole record: one it cut short would be
+// read with zeros for the fields it kept back, and saved back with them.
+bool IsWhole(const __FCBaseData& record, int32_t size) { return record.GetLoadedSize() >= size; }
+
 // A walk that a failed read ended early has not seen the systems after the
 // last one it read; renumbering would then write that one over the next, a
 // record it never read.
@@ -338,18 +368,279 @@ bool WalkReachedTheLastSystem(FCStaffSystems& systems) {
     return !next.LoadNext();
 }
 
-// The first system of the document sets the indent of every first system of a piece.
-void CopyFirstIndent(uint16_t pieceStart) {
-    FCStaffSystem start;
-    const bool startLoaded = start.Load(pieceStart);
+// Whether measure is the document's last: its record is there and the next
+// one is not.
+bool IsLastMeasure(int16_t measure) {
+    if (measure < 1) return false;
+    FCMeasure last;
+    if (!last.Load(static_cast<uint16_t>(measure)) || !IsWhole(last, FCMeasure::kRecordSize))
+        return false;
+    FCMeasure after;
+    return !after.Load(static_cast<uint16_t>(measure + 1));
+}
+
+// Whether the walk read the part's whole layout. A refused read looks to the
+// plug-in like a record that is not there, so the walk ending is not taken
+// for the last system on its own word: the systems read must also follow on
+// from each other from measure 1, each delivered whole, and the last one end
+// at the document's last measure, which a measure record the host delivers
+// and one it does not tell. A walk cut short fails that, whatever the host
+// refused, unless it refused the later measure too, two reads apart.
+bool IsWholeLayout(FCStaffSystems& systems) {
+    int16_t next = 1;
+    for (int i = 0; i < systems.GetCount(); ++i) {
+        FCStaffSystem* system = SystemAt(systems, i);
+        if (!system || !IsWhole(*system, FCStaffSystem::kRecordSize)) return false;
+        if (system->GetFirstMeasure() != next || system->GetEndMeasure() <= next) return false;
+        next = system->GetEndMeasure();
+    }
+    return systems.GetCount() > 0 && WalkReachedTheLastSystem(systems) &&
+           IsLastMeasure(static_cast<int16_t>(next - 1));
+}
+
+// Whether a walk still gets past its first step: the host delivers the
+// part's first system, which a whole layout has. A host that has begun to
+// refuse every step makes two walks agree on finding nothing.
+bool HostStillWalks() {
     FCStaffSystem first;
-    const bool firstLoaded = first.Load(1);
-    if (!startLoaded) return;
-    if (firstLoaded) start.SetIndent(first.GetIndent());
-    start.Save();
+    first.SetBlockWord(0, 0);
+    return first.LoadNext() && first.GetItemNo() == 1;
+}
+
+// Loads every record of the collection's tag, and whether the walk can be
+// taken for all there are: a second walk finds the same records, and the
+// host still walks afterwards. One refused step would cut the first walk
+// short without the second; refusing every step from some call on would cut
+// both to nothing.
+bool LoadAllAgreed(__FCCollectionData& records, __FCCollectionData& again) {
+    records.LoadAll();
+    again.LoadAll();
+    if (again.GetCount() != records.GetCount()) return false;
+    for (int i = 0; i < records.GetCount(); ++i) {
+        auto* first = static_cast<__FCNoInciOther*>(records.GetItemAt(i));
+        auto* second = static_cast<__FCNoInciOther*>(again.GetItemAt(i));
+        if (!first || !second || first->GetItemNo() != second->GetItemNo()) return false;
+    }
+    return HostStillWalks();
 }
 
 } // namespace
+
+// The writes of the steps beside the split (indents, rests, measures, number
+// regions), each remembered with the record it replaced. The copies are
+// taken before each write, so putting back allocates nothing.
+class RecordWrites {
+public:
+    // Writes record under number; asRead is the record stored there before,
+    // or null where there was none.
+    bool SaveAs(__FCNoInciOther* record, uint16_t number, __FCNoInciOther* asRead) {
+        std::unique_ptr<__FCNoInciOther> kept(Copy(asRead ? asRead : record));
+        _done.push_back({number, std::move(kept), asRead != nullptr});
+        return record->SaveAs(number);
+    }
+
+    // Creates record with a number the host assigns; put back by deleting it.
+    bool SaveNew(__FCNoInciOther* record) {
+        std::unique_ptr<__FCNoInciOther> gone(Copy(record));
+        _done.reserve(_done.size() + 1);
+        if (!record->SaveNew()) return false;
+        _done.push_back({record->GetItemNo(), std::move(gone), false});
+        return true;
+    }
+
+    bool Empty() const { return _done.empty(); }
+
+    // Puts back everything written, latest first, each record on its own
+    // and a refused one asked once more; true when every record is as read.
+    bool Undo() {
+        bool restored = true;
+        for (auto step = _done.rbegin(); step != _done.rend(); ++step) {
+            if (!PutBack(*step) && !PutBack(*step)) restored = false;
+        }
+        _done.clear();
+        return restored;
+    }
+
+private:
+    struct Step {
+        uint16_t number;
+        std::unique_ptr<__FCNoInciOther> record; // as read, or one to delete
+        bool existed;
+    };
+
+    static __FCNoInciOther* Copy(__FCNoInciOther* record) {
+        return static_cast<__FCNoInciOther*>(record->CreateClone());
+    }
+
+    static bool PutBack(Step& step) {
+        if (step.existed) return step.record->SaveAs(step.number);
+        step.record->SetBlockWord(0, step.number);
+        step.record->SetBlockWord(1, 0);
+        if (step.record->DeleteData()) return true;
+        // A delete fails too where nothing is stored, as after a refused
+        // write that would have made the record.
+        return !step.record->Load(step.number);
+    }
+
+    std::vector<Step> _done;
+};
+
+class CommandWrites {
+public:
+    // What the command wrote in one part: its split, then the rest.
+    struct PartWrites {
+        std::unique_ptr<SplitWrites> split;
+        RecordWrites records;
+        bool Empty() const { return !split && records.Empty(); }
+    };
+
+    // The writes in the part handed to a worker (null where a worker runs
+    // outside a part walk).
+    PartWrites& InPart(__FCBase* part) { return _parts[part]; }
+    // The writes of records every part shares: measures, number regions.
+    RecordWrites& Shared() { return _shared; }
+
+    // Puts back everything the command wrote, the shared records first, then
+    // each part's, each laid out again where layOut asks for it. True when
+    // every record is as read.
+    bool Undo(FCParts& parts, bool layOut);
+
+private:
+    friend class PartPutBack;
+    std::map<__FCBase*, PartWrites> _parts;
+    RecordWrites _shared;
+};
+
+namespace {
+
+// Puts back one part's writes, in the part a part walk has made current.
+class PartPutBack : public FCIteratorHandler {
+public:
+    PartPutBack(std::map<__FCBase*, CommandWrites::PartWrites>& parts, bool layOut)
+        : _parts(parts), _layout(layOut) {}
+
+    bool Iterate(__FCBase* part) override {
+        const auto found = _parts.find(part);
+        if (found == _parts.end() || found->second.Empty()) return true;
+        CommandWrites::PartWrites& writes = found->second;
+        if (!writes.records.Undo()) _restored = false;
+        if (writes.split && !writes.split->Undo()) _restored = false;
+        writes.split.reset();
+        if (_layout) {
+            FCStaffSystems layout;
+            layout.UpdateFullLayout();
+        }
+        return true;
+    }
+
+    bool Restored() const { return _restored; }
+
+private:
+    std::map<__FCBase*, CommandWrites::PartWrites>& _parts;
+    bool _layout;
+    bool _restored = true;
+};
+
+// Whether the part walk found every part the host counts: a refused step of
+// the walk reads like its end and would leave the parts after it undone. A
+// host that does not count its parts is taken at its walk's word.
+bool IsEveryPart(FCParts& parts) {
+    const int32_t count = FX_CountParts(FRAMEWORK_VERSION);
+    return count < 0 || count == parts.GetCount();
+}
+
+// Whether the host made the part handed to a worker current: a switch it
+// ignored would have the worker change another part, twice, and leave this
+// one as it was. A host that cannot name its current part is taken at its
+// word.
+bool IsCurrent(__FCBase* element) {
+    auto* part = dynamic_cast<FCPart*>(element);
+    return !part || !HostNamesCurrentPart() ||
+           FX_GetCurrentPartID(FRAMEWORK_VERSION) == part->GetID();
+}
+
+// The first system of the document sets the indent of every first system of
+// a piece. False when either system is not delivered whole or the host
+// refuses the indent.
+bool CopyFirstIndent(RecordWrites& writes, uint16_t pieceStart) {
+    FCStaffSystem start;
+    FCStaffSystem first;
+    if (!start.Load(pieceStart) || !IsWhole(start, FCStaffSystem::kRecordSize)) return false;
+    if (!first.Load(1) || !IsWhole(first, FCStaffSystem::kRecordSize)) return false;
+    if (start.GetIndent() == first.GetIndent()) return true;
+    FCStaffSystem asRead;
+    asRead.CloneFrom(&start);
+    start.SetIndent(first.GetIndent());
+    return writes.SaveAs(&start, pieceStart, &asRead);
+}
+
+// The region's number shown at measure, and at the measure after its last.
+int32_t NumberAt(const FCMeasureNumberRegion& region, int32_t measure) {
+    return region.GetStartNumber() + (measure - region.GetStartMeasure());
+}
+
+bool IsMarked(const FCMeasureNumberRegion& region) {
+    FCString prefix;
+    FCString suffix;
+    region.GetPrefix(&prefix);
+    region.GetSuffix(&suffix);
+    return prefix.GetLength() > 0 || suffix.GetLength() > 0;
+}
+
+// The regions after the one that a new piece splits at start whose numbers
+// only went on counting from it, each with the number it shows first once
+// the new piece numbers from 1: the region right after it that starts with
+// the next number, one that repeats the number before with a mark ("4a"),
+// one with a mark of its own count ("X1", kept as it is, counting nothing),
+// and so on up to the first region that restarts or jumps, or leaves a gap.
+// Left behind, the new piece's numbers would fall back to the old ones
+// there (1 2 | 1 2 5 6).
+std::vector<std::pair<FCMeasureNumberRegion*, int16_t>> ContinuingRegions(
+    FCMeasureNumberRegions& regions, const FCMeasureNumberRegion& split, int16_t start) {
+    std::vector<FCMeasureNumberRegion*> later;
+    for (int i = 0; i < regions.GetCount(); ++i) {
+        auto* region = static_cast<FCMeasureNumberRegion*>(regions.GetItemAt(i));
+        if (region && region->GetStartMeasure() > split.GetEndMeasure() &&
+            region->GetEndMeasure() >= region->GetStartMeasure())
+            later.push_back(region);
+    }
+    std::stable_sort(later.begin(), later.end(), [](const auto* a, const auto* b) {
+        return a->GetStartMeasure() < b->GetStartMeasure();
+    });
+    const int32_t shift = 1 - NumberAt(split, start);
+    std::vector<std::pair<FCMeasureNumberRegion*, int16_t>> continuing;
+    if (shift == 0) return continuing;
+    int32_t nextMeasure = split.GetEndMeasure() + 1;
+    int32_t nextNumber = NumberAt(split, nextMeasure);
+    for (FCMeasureNumberRegion* region : later) {
+        if (region->GetStartMeasure() != nextMeasure) break;
+        const int32_t number = region->GetStartNumber();
+        const bool marked = IsMarked(*region);
+        if (number == nextNumber && !marked) {
+            continuing.push_back({region, static_cast<int16_t>(number + shift)});
+            nextNumber = NumberAt(*region, region->GetEndMeasure() + 1);
+        } else if (marked && number == nextNumber - 1) {
+            continuing.push_back({region, static_cast<int16_t>(number + shift)});
+        } else if (!marked) {
+            break;
+        }
+        nextMeasure = region->GetEndMeasure() + 1;
+    }
+    return continuing;
+}
+
+} // namespace
+
+__FCRecordingHandler::__FCRecordingHandler(CommandWrites* writes)
+    : _ownwrites(writes ? nullptr : std::make_shared<CommandWrites>()),
+      _writes(writes ? writes : _ownwrites.get()) {}
+
+bool CommandWrites::Undo(FCParts& parts, bool layOut) {
+    bool restored = _shared.Undo();
+    PartPutBack putBack(_parts, layOut);
+    parts.ForEachWithScope(&putBack);
+    return restored && putBack.Restored();
+}
 
 bool __FCStartMeasureHandler::_GetStart(int16_t* start) const {
     if (!IsSecondPieceStart(_startmeasure)) return false;
@@ -357,85 +648,92 @@ bool __FCStartMeasureHandler::_GetStart(int16_t* start) const {
     return true;
 }
 
-bool FCPartSystemSplitter::Iterate(__FCBase*) {
+bool FCPartSystemSplitter::Iterate(__FCBase* part) {
     int16_t start;
     if (!_GetStart(&start)) return true;
+    if (!IsCurrent(part)) return _Fail();
 
     FCStaffSystems systems;
     systems.UpdateFullLayout();
     systems.LoadAll();
+    if (!IsWholeLayout(systems)) return _Fail();
     const int count = systems.GetCount();
 
-    bool needSplit = true;
-    for (int i = 0; i < count; ++i) {
-        FCStaffSystem* system = SystemAt(systems, i);
-        if (system && system->GetFirstMeasure() == start) {
-            needSplit = false;
-            break;
-        }
-    }
-
-    // The target is the first system that reaches past the start measure. In
-    // a sound layout it contains the start or begins there. In a damaged one
-    // (a gap before the start, systems out of order) it begins after it; then
-    // nothing is split or renumbered, which would only duplicate systems.
-    const bool roomToRenumber = HasRoomToRenumber(systems);
+    // The layout follows on from measure 1 to the document's end, so the
+    // system that reaches past the start contains it or begins there, unless
+    // the start lies past the document's last measure.
     int targetIndex = -1;
     for (int i = 0; i < count && targetIndex < 0; ++i) {
-        FCStaffSystem* system = SystemAt(systems, i);
-        if (system && system->GetEndMeasure() > start) targetIndex = i;
+        if (SystemAt(systems, i)->GetEndMeasure() > start) targetIndex = i;
     }
-    if (targetIndex < 0) return true;
+    if (targetIndex < 0) return _Fail();
     FCStaffSystem* targetSystem = SystemAt(systems, targetIndex);
     const uint16_t target = targetSystem->GetItemNo();
+    CommandWrites::PartWrites& written = _Writes().InPart(part);
 
-    // A split replaces staff lists by deleting them, and is undone by
-    // deleting what it created: a host that cannot delete would be left with
-    // a list half moved and a system too many.
-    if (needSplit && targetSystem->GetFirstMeasure() < start && roomToRenumber &&
-        HostDeletesRecords() && WalkReachedTheLastSystem(systems)) {
-        SplitWrites writes(systems, targetIndex);
+    bool done = true;
+    if (targetSystem->GetFirstMeasure() == start) {
+        done = CopyFirstIndent(written.records, target);
+    } else if (!HasRoomToRenumber(systems) || !HostDeletesRecords()) {
+        // A split replaces staff lists by deleting them, and is undone by
+        // deleting what it created: a host that cannot delete would be left
+        // with a list half moved and a system too many.
+        return _Fail();
+    } else {
+        auto writes = std::make_unique<SplitWrites>(systems, targetIndex);
         bool split;
         try {
-            split = SplitAndRenumber(writes, systems, targetIndex, start);
+            split = SplitAndRenumber(*writes, systems, targetIndex, start);
         } catch (...) {
-            writes.Undo();
+            writes->Undo();
             throw;
         }
-        if (split) {
-            CopyFirstIndent(static_cast<uint16_t>(target + 1));
-        } else if (!writes.Undo()) {
-            _layoutlost = true;
+        if (!split) {
+            if (!writes->Undo()) _layoutlost = true;
+            done = false;
+        } else {
+            written.split = std::move(writes);
+            done = CopyFirstIndent(written.records, static_cast<uint16_t>(target + 1));
         }
-    } else if (targetSystem->GetFirstMeasure() == start) {
-        CopyFirstIndent(target);
     }
     // Laid out again even when the layout could not be put back, so that
     // what the user sees is what the records now hold.
     systems.UpdateFullLayout();
-    return !_layoutlost;
+    return done ? true : _Fail();
 }
 
-bool FCPartMMRestSplitter::Iterate(__FCBase*) {
+bool FCPartMMRestSplitter::Iterate(__FCBase* part) {
     int16_t start;
     if (!_GetStart(&start)) return true;
+    if (!IsCurrent(part)) return _Fail();
 
     FCMultiMeasureRests rests;
-    rests.LoadAll();
+    FCMultiMeasureRests again;
+    if (!LoadAllAgreed(rests, again)) return _Fail();
+    bool restAtStart = false;
     for (int i = 0; i < rests.GetCount(); ++i) {
         auto* rest = static_cast<FCMultiMeasureRest*>(rests.GetItemAt(i));
-        if (!rest) continue;
-        const int16_t first = static_cast<int16_t>(rest->GetItemNo());
+        if (!rest || !IsWhole(*rest, FCMultiMeasureRest::kRecordSize)) return _Fail();
+        if (rest->GetItemNo() == static_cast<uint16_t>(start)) restAtStart = true;
+    }
+    RecordWrites& writes = _Writes().InPart(part).records;
+    // Every rest that runs across the start is cut there; one that begins at
+    // the start already stops at it. The second half of the first one cut
+    // is written at the start unless a rest is stored there already, which
+    // is never overwritten.
+    for (int i = 0; i < rests.GetCount(); ++i) {
+        auto* rest = static_cast<FCMultiMeasureRest*>(rests.GetItemAt(i));
+        const auto first = static_cast<int16_t>(rest->GetItemNo());
         const int16_t end = rest->GetEndMeasure();
-        if (first > start || start > end - 1) continue;
-        // Written in place first: when the host refuses, a second record
-        // from the start would overlap the untouched rest.
+        if (first >= start || start > end - 1) continue;
+        FCMultiMeasureRest asRead;
+        asRead.CloneFrom(rest);
         rest->SetEndMeasure(start);
-        if (rest->Save()) {
-            rest->SetEndMeasure(end);
-            rest->SaveAs(static_cast<uint16_t>(start));
-        }
-        break;
+        if (!writes.SaveAs(rest, static_cast<uint16_t>(first), &asRead)) return _Fail();
+        if (restAtStart) continue;
+        rest->SetEndMeasure(end);
+        if (!writes.SaveAs(rest, static_cast<uint16_t>(start), nullptr)) return _Fail();
+        restAtStart = true;
     }
     return true;
 }
@@ -445,97 +743,192 @@ bool FCMeasureNumberRegionSplitter::Iterate(__FCBase* element) {
     int16_t start;
     if (!_GetStart(&start)) return true;
     if (!region->ContainsMeasure(start)) return true;
+    RecordWrites& writes = _Writes().Shared();
+    FCMeasureNumberRegion asRead;
+    asRead.CloneFrom(region);
 
+    // A region that already begins at the start keeps its measures; it only
+    // has to number them from 1.
+    if (region->GetStartMeasure() == start) {
+        if (region->GetStartNumber() == 1) return true;
+        region->SetStartNumber(1);
+        return writes.SaveAs(region, region->GetItemNo(), &asRead) ? true : _Fail();
+    }
+    // Shortened first: a refused copy is then put back by saving the region
+    // as read, which even a host that cannot delete takes.
     std::unique_ptr<FCMeasureNumberRegion> piece(
         static_cast<FCMeasureNumberRegion*>(region->CreateClone()));
     piece->SetStartMeasure(start);
     piece->SetStartNumber(1);
-    // Without the new region the measures from the start on would lose their numbers.
-    if (!piece->SaveNew()) return true;
     region->SetEndMeasure(static_cast<int16_t>(start - 1));
-    // Left whole beside the new region, the old one would number the
-    // measures from the start on a second time. Each write is asked once
-    // more when refused: a host that cannot delete has only the shortening
-    // to offer, one that cannot save only the delete.
-    if (region->Save() || region->Save()) return true;
-    if (!piece->DeleteData()) piece->DeleteData();
-    return true;
+    if (!writes.SaveAs(region, region->GetItemNo(), &asRead)) return _Fail();
+    return writes.SaveNew(piece.get()) ? true : _Fail();
 }
 
-bool FCPartIndentFixer::Iterate(__FCBase*) {
+bool FCPartIndentFixer::Iterate(__FCBase* part) {
+    if (!IsCurrent(part)) return _Fail();
     FCStaffSystems systems;
     systems.UpdateFullLayout();
     systems.LoadAll();
+    if (!IsWholeLayout(systems)) return _Fail();
     FCStaffSystem* reference = SystemAt(systems, 0);
-    if (!reference) return true;
+    RecordWrites& writes = _Writes().InPart(part).records;
     for (int i = 1; i < systems.GetCount(); ++i) {
         FCStaffSystem* system = SystemAt(systems, i);
-        if (!system) continue;
         const int16_t first = system->GetFirstMeasure();
         if (!_region->IsMeasureIncluded(first)) continue;
+        // A measure the host does not deliver cannot say whether it begins a
+        // piece; guessing would take the indent from a piece's first system.
         FCMeasure measure;
-        const bool beginsPiece =
-            measure.Load(static_cast<uint16_t>(first)) && measure._GetMeFlag(kPieceStartMeBit);
-        if (beginsPiece && measure.GetShowFullNames()) {
-            system->SetIndent(reference->GetIndent());
-        } else {
-            system->SetIndent(0);
+        if (!measure.Load(static_cast<uint16_t>(first)) ||
+            !IsWhole(measure, FCMeasure::kRecordSize))
+            return _Fail();
+        const bool beginsPiece = measure._GetMeFlag(kPieceStartMeBit);
+        const int16_t indent =
+            beginsPiece && measure.GetShowFullNames() ? reference->GetIndent() : 0;
+        if (system->GetIndent() == indent) {
+            // Nothing to change; saved all the same, and a refusal changes nothing.
+            system->Save();
+            continue;
         }
-        system->Save();
+        FCStaffSystem asRead;
+        asRead.CloneFrom(system);
+        system->SetIndent(indent);
+        if (!writes.SaveAs(system, system->GetItemNo(), &asRead)) return _Fail();
     }
     return true;
 }
+
+namespace {
+
+// Marks the first measure of the new piece and the last of the one before.
+bool MarkPieces(RecordWrites& writes, FCMeasure& pieceStart, FCMeasure& previousEnd) {
+    FCMeasure startAsRead;
+    startAsRead.CloneFrom(&pieceStart);
+    FCMeasure endAsRead;
+    endAsRead.CloneFrom(&previousEnd);
+
+    pieceStart._SetMeFlag(kPieceStartMeBit, true);
+    pieceStart.SetShowFullNames(true);
+    pieceStart._SetAuxFlag(kPieceStartAuxBit, true);
+    pieceStart.SetKeySignatureDisplay(kShowSignature);
+    pieceStart.SetTimeSignatureDisplay(kShowSignature);
+    if (!writes.SaveAs(&pieceStart, pieceStart.GetItemNo(), &startAsRead)) return false;
+
+    previousEnd._SetAuxFlag(kPieceEndAuxBit, true);
+    previousEnd._SetMeFlag(kPieceEndMeBit, true);
+    previousEnd.SetBarline(kPieceEndBarline);
+    return writes.SaveAs(&previousEnd, previousEnd.GetItemNo(), &endAsRead);
+}
+
+// Numbers the new piece from 1: splits the regions that contain the start and
+// moves the numbers of the regions that only went on counting from them.
+bool RenumberPiece(CommandWrites& writes, int16_t start) {
+    FCMeasureNumberRegions numbering;
+    FCMeasureNumberRegions again;
+    if (!LoadAllAgreed(numbering, again)) return false;
+    std::vector<std::pair<FCMeasureNumberRegion*, int16_t>> shifted;
+    for (int i = 0; i < numbering.GetCount(); ++i) {
+        auto* region = static_cast<FCMeasureNumberRegion*>(numbering.GetItemAt(i));
+        if (!region || !IsWhole(*region, region->DataSizeLoad())) return false;
+        if (!region->ContainsMeasure(start)) continue;
+        for (const auto& later : ContinuingRegions(numbering, *region, start)) {
+            const bool seen = std::any_of(shifted.begin(), shifted.end(), [&](const auto& s) {
+                return s.first == later.first;
+            });
+            if (!seen) shifted.push_back(later);
+        }
+    }
+    FCMeasureNumberRegionSplitter renumber(start, &writes);
+    numbering.ForEach(&renumber);
+    if (renumber.Failed()) return false;
+    for (const auto& [region, number] : shifted) {
+        FCMeasureNumberRegion asRead;
+        asRead.CloneFrom(region);
+        region->SetStartNumber(number);
+        if (!writes.Shared().SaveAs(region, region->GetItemNo(), &asRead)) return false;
+    }
+    return true;
+}
+
+// Start Rar Aveda's steps after the measures have been read; false when one
+// of them could not be done (lost: not even put back).
+bool StartPiece(FCParts& parts,
+                CommandWrites& writes,
+                int16_t start,
+                FCMeasure& pieceStart,
+                FCMeasure& previousEnd,
+                bool* lost) {
+    FCPartSystemSplitter systems(start, &writes);
+    parts.ForEachWithScope(&systems);
+    // The host took a split's writes but not their undoing: the command has
+    // failed, and marking a new piece over the damage, or putting back the
+    // other parts, would only add to what the user has to put right.
+    if (systems.LostLayout()) {
+        *lost = true;
+        return false;
+    }
+    if (systems.Failed()) return false;
+
+    FCMultiMeasureRestPrefs restPrefs;
+    if (!restPrefs.Load(1)) restPrefs.Load(1);
+    if (!restPrefs.GetPrefsFlag()) {
+        FCPartMMRestSplitter rests(start, &writes);
+        parts.ForEachWithScope(&rests);
+        if (rests.Failed()) return false;
+    }
+    return MarkPieces(writes.Shared(), pieceStart, previousEnd) && RenumberPiece(writes, start);
+}
+
+} // namespace
 
 bool NewPiece(FCMusicRegion* region) {
     // An empty region starts at measure 0 and is refused with the first measure.
     const int32_t start = region->GetStartMeasure();
     if (!IsSecondPieceStart(start)) return false;
 
+    // Both measures the command marks must be there, and delivered whole,
+    // before anything is written.
+    FCMeasure pieceStart;
+    FCMeasure previousEnd;
+    if (!pieceStart.Load(static_cast<uint16_t>(start)) ||
+        !IsWhole(pieceStart, FCMeasure::kRecordSize) ||
+        !previousEnd.Load(static_cast<uint16_t>(start - 1)) ||
+        !IsWhole(previousEnd, FCMeasure::kRecordSize))
+        return false;
+
     FCParts parts;
     parts.LoadAll();
-    FCPartSystemSplitter systems(start);
-    parts.ForEachWithScope(&systems);
-    // The host took a split's writes but not their undoing: the command has
-    // failed, and marking a new piece over the damage would only add to what
-    // the user has to put right.
-    if (systems.LostLayout()) return false;
-
-    FCMultiMeasureRestPrefs restPrefs;
-    restPrefs.Load(1);
-    if (!restPrefs.GetPrefsFlag()) {
-        FCPartMMRestSplitter rests(start);
-        parts.ForEachWithScope(&rests);
+    if (!IsEveryPart(parts)) return false;
+    CommandWrites writes;
+    bool lost = false;
+    bool done;
+    try {
+        done =
+            StartPiece(parts, writes, static_cast<int16_t>(start), pieceStart, previousEnd, &lost);
+    } catch (...) {
+        writes.Undo(parts, true);
+        throw;
     }
-
-    FCMeasure pieceStart;
-    pieceStart.Load(static_cast<uint16_t>(start));
-    pieceStart._SetMeFlag(kPieceStartMeBit, true);
-    pieceStart.SetShowFullNames(true);
-    pieceStart._SetAuxFlag(kPieceStartAuxBit, true);
-    pieceStart.SetKeySignatureDisplay(kShowSignature);
-    pieceStart.SetTimeSignatureDisplay(kShowSignature);
-    pieceStart.Save();
-
-    FCMeasure previousEnd;
-    previousEnd.Load(static_cast<uint16_t>(start - 1));
-    previousEnd._SetAuxFlag(kPieceEndAuxBit, true);
-    previousEnd._SetMeFlag(kPieceEndMeBit, true);
-    previousEnd.SetBarline(kPieceEndBarline);
-    previousEnd.Save();
-
-    FCMeasureNumberRegions numbering;
-    numbering.LoadAll();
-    FCMeasureNumberRegionSplitter renumber(start);
-    numbering.ForEach(&renumber);
-    return true;
+    if (!done && !lost) writes.Undo(parts, true);
+    return done;
 }
 
 bool FixIndent(FCMusicRegion* region) {
     FCParts parts;
     parts.LoadAll();
-    FCPartIndentFixer fixer(region);
-    parts.ForEachWithScope(&fixer);
-    return true;
+    if (!IsEveryPart(parts)) return false;
+    CommandWrites writes;
+    FCPartIndentFixer fixer(region, &writes);
+    try {
+        parts.ForEachWithScope(&fixer);
+    } catch (...) {
+        writes.Undo(parts, false);
+        throw;
+    }
+    if (!fixer.Failed()) return true;
+    writes.Undo(parts, false);
+    return false;
 }
 
 // Hands the host's version to the binding layer.

@@ -249,6 +249,12 @@ SIM_API const std::vector<uint8_t>* writtenRecord(size_t traceIndex);
 // or nothing), except -1 for FX_GetCurrentPartID and FX_GetNextPartID and "" for
 // FX_GetPartName.
 SIM_API void failCall(const std::string& fn, int32_t nth);
+// The nth call of fn from now on fails as failCall's does, and so does the
+// call the host receives right after it, whatever its function.
+SIM_API void failCallAndTheNext(const std::string& fn, int32_t nth);
+// The nth call of fn from now on and every later one fail as failCall's do:
+// a host that has begun to refuse for good.
+SIM_API void failCallsFrom(const std::string& fn, int32_t nth);
 SIM_API void clearFaults();
 
 // Texts received by FX_AlertMessage, oldest first.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/core/embeddedrecord.h"
 #include "framework/core/fcstring.h"
 #include "framework/text/fontinfo.h"
 #include "hostbinding/finalepdk.h"
@@ -106,7 +107,7 @@ void FCMeasureNumberRegion::CloneMemoryFrom(__FCBaseData* source) {
     auto* region = static_cast<FCMeasureNumberRegion*>(source);
     std::memcpy(_record, region->_record, _ActiveSize());
     _datablock = _record;
-    _loadedsize = _ActiveSize();
+    _loadedsize = HeldCopySize(source->GetLoadedSize(), _ActiveSize());
 }
 
 int FCMeasureNumberRegion::_SettingsOffset(bool forParts) const {

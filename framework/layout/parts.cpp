@@ -139,7 +139,16 @@ int FCParts::ForEachWithScope(FCIteratorHandler* handler) {
             part->_savedpartid = keeper.SwitchingFrom();
             FX_SetCurrentPartID(part->_partid, FRAMEWORK_VERSION);
         }
-        bool goOn = handler->Iterate(part);
+        bool goOn;
+        try {
+            goOn = handler->Iterate(part);
+        } catch (...) {
+            // The keeper makes the part the walk owes current again; the
+            // part must not look switched to for a later walk, which would
+            // then leave it unswitched and work in whatever part is current.
+            part->_savedpartid = kNoPart;
+            throw;
+        }
         if (part->_savedpartid != kNoPart &&
             part->_documentid == FX_GetCurrentEnigmaDocument(FRAMEWORK_VERSION)) {
             FX_SetCurrentPartID(part->_savedpartid, FRAMEWORK_VERSION);

@@ -88,7 +88,9 @@ int16_t FCTextExpressionDef::GetCategoryNumber() const {
 
 FCString* FCTextExpressionDef::CreateTextString() {
     FCTextBlock block;
-    block.Load(GetTextBlockNumber());
+    // A block that is not there would still name expression text 0 from its
+    // defaults, and that text belongs to another definition.
+    if (!block.Load(GetTextBlockNumber())) return new FCString;
     FCRawText text;
     text.SetCustomTag(FCRawText::kExpressionTextTag);
     text.Load(block.GetRawTextNumber());

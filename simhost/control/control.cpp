@@ -157,7 +157,20 @@ void failCall(const std::string& fn, int32_t nth) {
     if (nth > 0) host().faults[fn].push_back(nth);
 }
 
-void clearFaults() { host().faults.clear(); }
+void failCallAndTheNext(const std::string& fn, int32_t nth) {
+    if (nth > 0) host().pairFaults[fn].push_back(nth);
+}
+
+void failCallsFrom(const std::string& fn, int32_t nth) {
+    if (nth > 0) host().failingFrom[fn] = nth;
+}
+
+void clearFaults() {
+    host().faults.clear();
+    host().failingFrom.clear();
+    host().pairFaults.clear();
+    host().failNextCall = false;
+}
 
 std::vector<std::string> alerts() { return host().alerts; }
 

@@ -29,13 +29,33 @@ Host& host() {
 bool enterCall(const char* fn, TraceArgs args, uint32_t ver, std::string_view text) {
     Host& h = host();
     h.trace.record(fn, args, ver, h.doc().currentPart, text);
-    if (h.faults.empty()) return false;
+    if (h.faults.empty() && h.failingFrom.empty() && h.pairFaults.empty() && !h.failNextCall)
+        return false;
+    bool fails = h.failNextCall;
+    h.failNextCall = false;
+    if (auto pair = h.pairFaults.find(std::string_view(fn)); pair != h.pairFaults.end()) {
+        auto& pending = pair->second;
+        for (int32_t& remaining : pending) --remaining;
+        const auto due = std::remove(pending.begin(), pending.end(), 0);
+        if (due != pending.end()) {
+            fails = true;
+            h.failNextCall = true;
+        }
+        pending.erase(due, pending.end());
+    }
+    if (auto from = h.failingFrom.find(std::string_view(fn)); from != h.failingFrom.end()) {
+        if (from->second > 1) {
+            --from->second;
+        } else {
+            fails = true;
+        }
+    }
     auto it = h.faults.find(std::string_view(fn));
-    if (it == h.faults.end()) return false;
+    if (it == h.faults.end()) return fails;
     auto& pending = it->second;
     for (int32_t& remaining : pending) --remaining;
     const auto due = std::remove(pending.begin(), pending.end(), 0);
-    const bool fails = due != pending.end();
+    fails = fails || due != pending.end();
     pending.erase(due, pending.end());
     return fails;
 }

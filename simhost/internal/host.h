@@ -72,6 +72,12 @@ struct Host {
     // Calls still to come before each fault; looked up by the export's name
     // without making a string of it.
     std::map<std::string, std::vector<int32_t>, std::less<>> faults;
+    // Calls still to come before each export fails for good (1: the next one).
+    std::map<std::string, int32_t, std::less<>> failingFrom;
+    // Calls still to come before each fault that takes the following call
+    // (of any function) with it, and whether that following call is next.
+    std::map<std::string, std::vector<int32_t>, std::less<>> pairFaults;
+    bool failNextCall = false;
     std::vector<std::string> alerts;
     std::vector<OpenEdit> edits; // innermost last
     std::vector<UndoStep> undoSteps;

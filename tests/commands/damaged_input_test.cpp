@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/commands/named_cases.h"
+#include "tests/commands/sweep_cases.h"
+#include "tests/commands/sweep_checks.h"
 #include "tests/support/plugin_under_test.h"
 #include "tests/support/score_records.h"
 #include "simhost/simhost.h"
@@ -55,30 +57,26 @@ TEST(BadSelection, InvertedSelectionStartsAtItsFirstMeasure) {
     EXPECT_NE(snapshot(), before);
 }
 
+// No piece can start at a measure the document does not have, not even just
+// past its last one; Fix Indent finds no system beginning there.
 TEST(BadSelection, StartsBeyondTheDocument) {
     sim::reset();
     putMeasures(12);
     putSystems({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}});
     putRest({9, 13});
-    for (int16_t start : {int16_t{14}, int16_t{300}, int16_t{32767}}) {
-        const Snapshot before = snapshot();
-        EXPECT_EQ(invoke(kStartRarAveda, {start, 32767}), 1) << start;
+    const Snapshot before = snapshot();
+    for (int16_t start : {int16_t{13}, int16_t{14}, int16_t{300}, int16_t{32767}}) {
+        EXPECT_EQ(invoke(kStartRarAveda, {start, 32767}), 0) << start;
         EXPECT_EQ(snapshot(), before) << start;
         EXPECT_EQ(invoke(kFixIndent, {start, 32767}), 1) << start;
         EXPECT_EQ(snapshot(), before) << start;
     }
-    // Just past the last measure: that measure ends the piece, nothing else moves.
-    EXPECT_EQ(invoke(kStartRarAveda, {13, 13}), 1);
-    expectSystems(systemsAsBuilt({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}}));
-    EXPECT_EQ(restsOfPart(), (std::map<int16_t, int16_t>{{9, 13}}));
-    EXPECT_EQ(measureFlags(12)->me & 0x00F0, 0x0050);
-    EXPECT_FALSE(sim::get(kMeasureTag, 13, 0));
 }
 
 TEST(BadSelection, NumberRegionReachingTheLargestMeasure) {
     sim::reset();
-    putMeasures(4);
-    putSystems({{1, 5, 0}});
+    putMeasures(32766);
+    putSystems({{1, 32767, 0}});
     putNumberRegion({1, 32766, 1});
     EXPECT_EQ(invoke(kStartRarAveda, {32766, 32766}), 1);
     const auto regions = numberRegions();
@@ -92,48 +90,37 @@ struct LayoutCase {
     const char* name;
     std::vector<System> before;
     int16_t start;
-    Systems after;
 };
 
-// Layouts a sound host never produces. Where the start measure lies in no
-// system, nothing is split and no system is renumbered: a renumbering
-// without a split would leave two copies of every later system.
+// Layouts a sound host never produces: systems that do not follow on from
+// each other from measure 1 to the last measure. Split or not, the result
+// could not be the one Start Rar Aveda promises (every measure in one system,
+// in order), so the command refuses them and changes nothing; so does Fix
+// Indent, which could not tell a system it never read.
 const LayoutCase kDamagedLayouts[] = {
-    {"GapAroundTheStart",
-     {{1, 5, 120}, {9, 13, 0}, {13, 17, 30}},
-     7,
-     systemsAsBuilt({{1, 5, 120}, {9, 13, 0}, {13, 17, 30}})},
-    {"SystemsOutOfOrder",
-     {{1, 5, 120}, {9, 13, 0}, {5, 9, 30}},
-     7,
-     systemsAsBuilt({{1, 5, 120}, {9, 13, 0}, {5, 9, 30}})},
-    {"EmptySystemAtTheStart",
-     {{1, 7, 120}, {7, 7, 0}, {9, 13, 30}},
-     7,
-     systemsAsBuilt({{1, 7, 120}, {7, 7, 0}, {9, 13, 30}})},
-    {"EndBeforeFirstBeforeTheStart",
-     {{1, 5, 120}, {6, 2, 0}, {5, 13, 30}},
-     7,
-     systemsAsBuilt({{1, 5, 120}, {6, 2, 0}, {5, 7, 30}, {7, 13, 120}})},
-    {"OverlappingSystems",
-     {{1, 8, 120}, {5, 9, 0}, {9, 13, 30}},
-     7,
-     systemsAsBuilt({{1, 7, 120}, {7, 8, 120}, {5, 9, 0}, {9, 13, 30}})},
+    {"GapAroundTheStart", {{1, 5, 120}, {9, 13, 0}, {13, 17, 30}}, 7},
+    {"SystemsOutOfOrder", {{1, 5, 120}, {9, 13, 0}, {5, 9, 30}, {13, 17, 0}}, 7},
+    {"EmptySystemAtTheStart", {{1, 7, 120}, {7, 7, 0}, {9, 17, 30}}, 7},
+    {"EndBeforeFirstBeforeTheStart", {{1, 5, 120}, {6, 2, 0}, {5, 17, 30}}, 7},
+    {"OverlappingSystems", {{1, 8, 120}, {5, 9, 0}, {9, 17, 30}}, 7},
+    {"EndingBeforeTheLastMeasure", {{1, 5, 120}, {5, 9, 0}, {9, 13, 30}}, 7},
+    {"ReachingPastTheLastMeasure", {{1, 5, 120}, {5, 9, 0}, {9, 21, 30}}, 7},
+    {"NotFromTheFirstMeasure", {{2, 5, 120}, {5, 9, 0}, {9, 17, 30}}, 7},
 };
 
 class DamagedLayout : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(DamagedLayout, SplitsOnlyASystemThatContainsTheStart) {
+TEST_P(DamagedLayout, IsRefusedAndLeftAlone) {
     const LayoutCase& c = GetParam();
     sim::reset();
     putMeasures(16);
     putSystems(c.before);
-    ASSERT_EQ(invoke(kStartRarAveda, {c.start, c.start}), 1);
-    expectSystems(c.after);
-    // No staff list was written where no system was split.
-    if (c.after.size() == c.before.size()) {
-        EXPECT_FALSE(sim::get(kSystemStaffTag, static_cast<uint16_t>(c.before.size() + 1), 0));
-    }
+    putNumberRegion({1, 16, 1});
+    const Snapshot before = snapshot();
+    EXPECT_EQ(invoke(kStartRarAveda, {c.start, c.start}), 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(invoke(kFixIndent, {1, 16}), 0);
+    EXPECT_EQ(snapshot(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(StartRarAveda,
@@ -147,13 +134,9 @@ TEST(DamagedLayout, NoFirstSystemLeavesTheLayoutAlone) {
     putSystem(2, {1, 7, 10});
     putSystem(3, {7, 13, 20});
     const Snapshot before = snapshot();
-    EXPECT_EQ(invoke(kStartRarAveda, {4, 4}), 1);
-    EXPECT_EQ(invoke(kFixIndent, {1, 12}), 1);
-    const Snapshot after = snapshot();
-    for (uint16_t number : {2, 3}) {
-        EXPECT_EQ(after.at(0).at({kSystemTag, number, 0, 0}),
-                  before.at(0).at({kSystemTag, number, 0, 0}));
-    }
+    EXPECT_EQ(invoke(kStartRarAveda, {4, 4}), 0);
+    EXPECT_EQ(invoke(kFixIndent, {1, 12}), 0);
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST(DamagedLayout, NoRoomForAnotherSystemNumber) {
@@ -163,14 +146,8 @@ TEST(DamagedLayout, NoRoomForAnotherSystemNumber) {
     putSystem(0xFFFE, {9, 13, 0});
     putStaffList(0, {1, 2});
     const Snapshot before = snapshot();
-    EXPECT_EQ(invoke(kStartRarAveda, {5, 5}), 1);
-    const Snapshot after = snapshot();
-    for (const auto& [key, bytes] : after.at(0)) {
-        if (key[0] == kSystemTag || key[0] == kSystemStaffTag || key[0] == kFreezeTag) {
-            EXPECT_EQ(before.at(0).at(key), bytes);
-        }
-    }
-    EXPECT_EQ(staffList(0), (std::vector<int16_t>{1, 2})); // no list number wrapped to 0
+    EXPECT_EQ(invoke(kStartRarAveda, {5, 5}), 0);
+    EXPECT_EQ(snapshot(), before); // no list number wrapped to 0
 }
 
 // A create handed item 0xFFFF asks the host for a number of its own choosing,
@@ -224,7 +201,8 @@ TEST(DamagedNumbering, RegionEndingBeforeItStartsIsLeftAlone) {
 }
 
 // Hosts whose walks never end: the command still finishes, visits each part
-// once and leaves the user's part current.
+// once and leaves the user's part current; a system walk that stays put reads
+// no whole layout, so nothing is split.
 TEST(HostileHost, WalksThatNeverEndStillFinish) {
     sim::reset();
     putMeasures(12);
@@ -244,8 +222,8 @@ TEST(HostileHost, WalksThatNeverEndStillFinish) {
     putMeasures(12);
     putSystems({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}});
     sim::stallNextEData(kSystemTag); // the host never gets past system 1
-    EXPECT_EQ(invoke(kStartRarAveda, {7, 7}), 1);
-    EXPECT_EQ(invoke(kFixIndent, {1, 12}), 1);
+    EXPECT_EQ(invoke(kStartRarAveda, {7, 7}), 0);
+    EXPECT_EQ(invoke(kFixIndent, {1, 12}), 0);
     expectSystems(systemsAsBuilt({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}}));
 }
 
@@ -276,60 +254,117 @@ TEST(HostRefusal, RefusedNewRegionKeepsTheOldOneWhole) {
     const int32_t before = callsBeforeFirstOf("FX_CreateEData", kNumberRegionTag);
     putRestAndNumbering();
     const Bytes region = *sim::get(kNumberRegionTag, 1, 0);
+    const Snapshot document = snapshot();
     sim::failCall("FX_CreateEData", before + 1);
-    EXPECT_EQ(invoke(kStartRarAveda, {8, 8}), 1);
+    EXPECT_EQ(invoke(kStartRarAveda, {8, 8}), 0);
     EXPECT_EQ(numberRegions().size(), 1u);
     EXPECT_EQ(*sim::get(kNumberRegionTag, 1, 0), region);
+    EXPECT_EQ(snapshot(), document) << "every other write put back";
 }
 
-// A host that refuses to shorten the old number region is asked once more;
-// refusing again, it gets the new second half deleted, that too asked once
-// more when refused. Every measure is numbered by exactly one region.
-struct ShorteningRefusal {
-    const char* name;
-    int32_t savesRefused;   // in a row, from the shortening on
-    int32_t deletesRefused; // in a row, from the first delete of the new region on
-    std::vector<NumberRegion> after;
-};
-
-const ShorteningRefusal kShorteningRefusals[] = {
-    {"RefusedOnce", 1, 0, {{1, 7, 1}, {8, 20, 1}}},
-    {"RefusedTwice", 2, 0, {{1, 20, 1}}},
-    {"RefusedTwiceAndTheDeleteOnce", 2, 1, {{1, 20, 1}}},
-};
-
-class ShorteningRefused : public ::testing::TestWithParam<ShorteningRefusal> {};
-
-TEST_P(ShorteningRefused, NumbersEveryMeasureOnce) {
-    const ShorteningRefusal& c = GetParam();
+// A host that refuses to shorten the old number region fails the command
+// before the new second half is made: every measure is numbered by exactly
+// one region, and the document is as it was.
+TEST(HostRefusal, RefusedShorteningMakesNoSecondRegion) {
     const int32_t saves = callsBeforeFirstOf("FX_SaveEData", kNumberRegionTag);
-    const int32_t deletes = sim::countCalls("FX_DeleteEData");
     putRestAndNumbering();
-    for (int32_t i = 1; i <= c.savesRefused; ++i) sim::failCall("FX_SaveEData", saves + i);
-    for (int32_t i = 1; i <= c.deletesRefused; ++i) sim::failCall("FX_DeleteEData", deletes + i);
-    EXPECT_EQ(invoke(kStartRarAveda, {8, 8}), 1);
-
-    const std::vector<NumberRegion> after = numberRegions();
-    ASSERT_EQ(after.size(), c.after.size());
-    for (size_t i = 0; i < after.size(); ++i) {
-        EXPECT_EQ(after[i].start, c.after[i].start) << "region " << i + 1;
-        EXPECT_EQ(after[i].end, c.after[i].end) << "region " << i + 1;
-        EXPECT_EQ(after[i].startNumber, c.after[i].startNumber) << "region " << i + 1;
-    }
+    const Snapshot document = snapshot();
+    sim::failCall("FX_SaveEData", saves + 1);
+    EXPECT_EQ(invoke(kStartRarAveda, {8, 8}), 0);
+    EXPECT_EQ(snapshot(), document);
+    EXPECT_EQ(sim::countCalls("FX_CreateEData"), 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(HostRefusal,
-                         ShorteningRefused,
-                         ::testing::ValuesIn(kShorteningRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostRefusal, RefusedRestCutWritesNoOverlappingRest) {
     const int32_t before = callsBeforeFirstOf("FX_SaveEData", kRestTag);
     putRestAndNumbering();
+    const Snapshot document = snapshot();
     sim::failCall("FX_SaveEData", before + 1);
-    EXPECT_EQ(invoke(kStartRarAveda, {8, 8}), 1);
+    EXPECT_EQ(invoke(kStartRarAveda, {8, 8}), 0);
     EXPECT_EQ(restsOfPart(), (std::map<int16_t, int16_t>{{4, 12}}));
+    EXPECT_EQ(snapshot(), document) << "every other write put back";
 }
+
+// Refused reads that look like the end of the system walk: the walk is
+// trusted only when its systems run from measure 1 to the document's last
+// measure, so the part is not split, and no part left unsplit gets a new
+// piece's marks: the command answers 0 and changes nothing.
+struct RefusedReads {
+    const char* name;
+    std::vector<std::pair<const char*, int32_t>> refused;
+};
+
+const RefusedReads kRefusedReads[] = {
+    {"TwoLoadsInARow", {{"FX_LoadEData", 4}, {"FX_LoadEData", 5}}},
+    {"TwoStepsInARow", {{"FX_NextEData", 3}, {"FX_NextEData", 4}}},
+    {"OneLoad", {{"FX_LoadEData", 4}}},
+};
+
+class RefusedSystemReads : public ::testing::TestWithParam<RefusedReads> {};
+
+TEST_P(RefusedSystemReads, LeaveNoPartUnsplitUnderAnswer1) {
+    const RefusedReads& c = GetParam();
+    const SweepCase row{
+        "HymnOlderHost", "hymn-older-host.json", kStartRarAveda, {9, 9}, 0, 0x0E000000, false};
+    const SweepDocument document(row.document);
+    ASSERT_TRUE(document.ok()) << document.error();
+    document.restore(row.part);
+    const Snapshot before = snapshot();
+    for (const auto& [fn, nth] : c.refused) sim::failCall(fn, nth);
+    const int32_t result = invoke(row.item, row.selection, row.hostVersion);
+    if (result == 1) {
+        EXPECT_EQ(fullResultFault(row, before), "");
+    } else {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(snapshot(), before);
+    }
+    EXPECT_EQ(layoutFault(layoutOfEveryPart()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(HostRefusal,
+                         RefusedSystemReads,
+                         ::testing::ValuesIn(kRefusedReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A host that delivers records shorter than the fields the commands read:
+// such a record counts as unreadable, so neither command changes anything,
+// and each answers 0.
+struct ShortRecords {
+    const char* name;
+    uint32_t tag;
+    uint32_t size;
+};
+
+const ShortRecords kShortRecords[] = {
+    {"StaffListOf0Bytes", kSystemStaffTag, 0},
+    {"StaffListOf1Byte", kSystemStaffTag, 1},
+    {"StaffListOf9Bytes", kSystemStaffTag, 9},
+    {"SystemOf9Bytes", kSystemTag, 9},
+    {"SystemOf12Bytes", kSystemTag, 12},
+};
+
+class ShortRecordsDelivered : public ::testing::TestWithParam<ShortRecords> {};
+
+TEST_P(ShortRecordsDelivered, AreNeitherTrustedNorSavedBack) {
+    const ShortRecords& c = GetParam();
+    sim::reset();
+    putMeasures(12);
+    putSystems({{1, 5, 120}, {5, 9, 0}, {9, 13, 40}});
+    putNumberRegion({1, 12, 1});
+    const Snapshot before = snapshot();
+    sim::overrideLoadSize(c.tag, c.size);
+    EXPECT_EQ(invoke(kStartRarAveda, {7, 7}), 0);
+    EXPECT_EQ(snapshot(), before);
+    if (c.tag == kSystemTag) {
+        EXPECT_EQ(invoke(kFixIndent, {1, 12}), 0);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileHost,
+                         ShortRecordsDelivered,
+                         ::testing::ValuesIn(kShortRecords),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace cmdtest

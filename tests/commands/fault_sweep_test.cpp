@@ -10,6 +10,7 @@
 // the larger ones.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -24,36 +25,95 @@
 namespace cmdtest {
 namespace {
 
+// The document a case starts from, and the rule every run of it with some
+// host calls failing is judged by: the plug-in answered 0 or 1, the user's
+// part is current, no edit or clipboard is open, no record changed that the
+// clean run did not change, the layout and the numbering are sound; an
+// answer of 1 comes with the command's whole result, an answer of 0 with the
+// document as it was, unless a write was refused, which may have been a
+// put-back (such runs are counted).
+class SweptCase {
+public:
+    explicit SweptCase(const SweepCase& row) : _row(row), _document(row.document) {}
+
+    // The clean run; false, with a failure, where it does not succeed.
+    bool runClean() {
+        if (!_document.ok()) {
+            ADD_FAILURE() << _document.error();
+            return false;
+        }
+        _document.restore(_row.part);
+        _before = snapshot();
+        _layoutBefore = layoutOfEveryPart();
+        EXPECT_EQ(layoutFault(_layoutBefore), "") << "the example itself";
+        _numberingBefore = numberingOfDocument();
+        sim::clearTrace();
+        const int32_t result = invoke(_row.item, _row.selection, _row.hostVersion);
+        EXPECT_EQ(result, 1);
+        _calls = sim::trace();
+        _written = changed(_before, snapshot());
+        EXPECT_EQ(fullResultFault(_row, _before), "") << "the clean run";
+        return result == 1;
+    }
+
+    const SweepDocument& document() const { return _document; }
+    const std::vector<sim::Call>& calls() const { return _calls; }
+
+    RunJudge judge() {
+        return [this](const FailedRun& run) { judge(run); };
+    }
+
+    // How many runs answered 1, 0 with the document as it was, and 0 with a
+    // refused write left in it.
+    std::string tally() const {
+        return std::to_string(_done) + " done, " + std::to_string(_unchanged) + " refused, " +
+               std::to_string(_putBackRefused) + " with a put-back refused";
+    }
+
+private:
+    void judge(const FailedRun& run) {
+        EXPECT_TRUE(run.result == 0 || run.result == 1) << run.name << ": result " << run.result;
+        EXPECT_EQ(sim::currentPart(), _row.part) << run.name;
+        EXPECT_EQ(sim::openEdits(), 0) << run.name;
+        EXPECT_EQ(sim::liveClipTokens(), 0) << run.name;
+        const std::set<RecordAt> changes = changed(_before, snapshot());
+        for (const auto& record : changes) {
+            EXPECT_TRUE(_written.count(record)) << run.name << ": " << describe(record)
+                                                << " changed, which the command leaves alone";
+        }
+        EXPECT_EQ(layoutFault(_layoutBefore), "") << run.name;
+        EXPECT_EQ(numberingFault(_numberingBefore), "") << run.name;
+        if (run.result == 1) {
+            ++_done;
+            EXPECT_EQ(fullResultFault(_row, _before), "") << run.name << ": answered 1";
+        } else if (changes.empty()) {
+            ++_unchanged;
+        } else {
+            ++_putBackRefused;
+            EXPECT_TRUE(run.refusedWrite)
+                << run.name << ": answered 0 after changing " << describe(*changes.begin());
+        }
+    }
+
+    SweepCase _row;
+    SweepDocument _document;
+    Snapshot _before;
+    Layout _layoutBefore;
+    Numbering _numberingBefore;
+    std::vector<sim::Call> _calls;
+    std::set<RecordAt> _written;
+    int _done = 0, _unchanged = 0, _putBackRefused = 0;
+};
+
 class FaultSweep : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(FaultSweep, EveryFailedHostCallLeavesASoundDocument) {
     const SweepCase& row = GetParam();
     if (row.large && !sweepAll()) GTEST_SKIP() << "a larger document: KX_SWEEP=all sweeps it";
-    const SweepDocument document(row.document);
-    ASSERT_TRUE(document.ok()) << document.error();
-
-    document.restore(row.part);
-    const Snapshot before = snapshot();
-    const auto layoutBefore = layoutOfEveryPart();
-    ASSERT_EQ(layoutFault(layoutBefore), "") << "the example itself";
-    const Numbering numberingBefore = numberingOfDocument();
-    sim::clearTrace();
-    ASSERT_EQ(invoke(row.item, row.selection, row.hostVersion), 1);
-    const std::vector<sim::Call> calls = sim::trace();
-    const auto written = changed(before, snapshot());
-
-    runWithEachCallFailing(row, document, calls, [&](const std::string& run, int32_t result) {
-        EXPECT_TRUE(result == 0 || result == 1) << run << ": result " << result;
-        EXPECT_EQ(sim::currentPart(), row.part) << run;
-        EXPECT_EQ(sim::openEdits(), 0) << run;
-        EXPECT_EQ(sim::liveClipTokens(), 0) << run;
-        for (const auto& record : changed(before, snapshot())) {
-            EXPECT_TRUE(written.count(record))
-                << run << ": " << describe(record) << " changed, which the command leaves alone";
-        }
-        EXPECT_EQ(layoutFault(layoutBefore), "") << run;
-        EXPECT_EQ(numberingFault(numberingBefore), "") << run;
-    });
+    SweptCase swept(row);
+    ASSERT_TRUE(swept.runClean());
+    runWithEachCallFailing(row, swept.document(), swept.calls(), swept.judge());
+    std::printf("[ figures  ] %s, one call failing: %s\n", row.name, swept.tally().c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples,
@@ -99,8 +159,8 @@ TEST(SweptExports, AreTheOnesTheFaultSweepsRunsCall) {
         const std::vector<sim::Call> calls = sim::trace();
         note(std::string(row.name) + " clean");
         if (row.large && !sweepAll()) continue;
-        runWithEachCallFailing(row, document, calls, [&](const std::string& run, int32_t) {
-            note(std::string(row.name) + " " + run);
+        runWithEachCallFailing(row, document, calls, [&](const FailedRun& run) {
+            note(std::string(row.name) + " " + run.name);
         });
     }
     const std::set<std::string> swept(sweptExports().begin(), sweptExports().end());

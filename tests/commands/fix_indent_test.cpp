@@ -43,7 +43,7 @@ class FixIndent : public ::testing::Test {
 protected:
     void SetUp() override {
         sim::reset();
-        putMeasures(128);
+        putMeasures(120);
         putEvenSystems();
         markMeasure(33, kFullNamesAux, kPieceStartMe); // system 5
         markMeasure(65, 0, kPieceStartMe);             // system 9: no full names
@@ -96,6 +96,9 @@ TEST_F(FixIndent, RequestsOneLayoutPerPartBeforeChangingIt) {
     EXPECT_LT(lastLayout, firstSave);
 
     sim::addPart(3);
+    sim::setCurrentPart(3);
+    putEvenSystems();
+    sim::setCurrentPart(0);
     sim::clearTrace();
     ASSERT_EQ(invoke(kFixIndent, {1, 100}), 1);
     EXPECT_EQ(sim::countCalls("FX_UpdateLayout"), 2);

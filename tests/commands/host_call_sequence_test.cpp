@@ -75,16 +75,23 @@ void putTwoPartDocument() {
 const std::vector<std::string> kStartAtSix = {
     // The selection becomes a region of the current document.
     "p1 FX_GetCurrentEnigmaDocument",
+    // Both measures the command marks are there, whole, before any write.
+    "p1 FX_LoadEData SOMS 6.0.0 buffer 26",
+    "p1 FX_LoadEData SOMS 5.0.0 buffer 26",
     // The part list: part 0 without asking, then the host's walk.
     "p1 FX_GetCurrentEnigmaDocument",
     "p1 FX_GetNextPartID 0",
     "p1 FX_GetCurrentEnigmaDocument",
     "p1 FX_GetNextPartID 1",
+    // The walk found as many parts as the host counts.
+    "p1 FX_CountParts",
 
     // ---- system splitter, the score --------------------------------------
     "p1 FX_GetCurrentEnigmaDocument",
     "p1 FX_GetCurrentPartID",
     "p1 FX_SetCurrentPartID 0",
+    // The switch took: the splitter works in the part it was handed.
+    "p0 FX_GetCurrentPartID",
     "p0 FX_UpdateLayout 1 0",
     "p0 FX_LoadEData SOSS 1.0.0 buffer 28",
     "p0 FX_NextEData SOSS 1.0.0 null 0",
@@ -94,20 +101,27 @@ const std::vector<std::string> kStartAtSix = {
     "p0 FX_NextEData SOSS 3.0.0 null 0",
     "p0 FX_LoadEData SOSS 4.0.0 buffer 28",
     "p0 FX_NextEData SOSS 4.0.0 null 0",
-    // Nothing after system 4: the walk saw every system, so renumbering
-    // overwrites only records it read.
+    // Nothing after system 4, and the systems, following on from measure 1,
+    // end at the document's last measure, 8: the walk saw every system, so
+    // renumbering overwrites only records it read.
     "p0 FX_NextEData SOSS 4.0.0 null 0",
+    "p0 FX_LoadEData SOMS 8.0.0 buffer 26",
+    "p0 FX_LoadEData SOMS 9.0.0 buffer 26",
     // Before any write, the staff lists that move, from the top down, each
-    // with the list it will replace: 5 and 6 (neither holds one), 4, 3. A
-    // read that ends a list is asked twice.
+    // with the list it will replace: 5 and 6 (neither holds one, as the
+    // host's size answer confirms), 4, 3. A read that ends a list is asked
+    // twice.
     "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
     "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
+    "p0 FX_LoadEData SOIu 5.0.0 null 0",
     "p0 FX_LoadEData SOIu 6.0.0 buffer 24",
     "p0 FX_LoadEData SOIu 6.0.0 buffer 24",
+    "p0 FX_LoadEData SOIu 6.0.0 null 0",
     "p0 FX_LoadEData SOIu 4.0.0 buffer 24",
     "p0 FX_LoadEData SOIu 4.1.0 buffer 24",
     "p0 FX_LoadEData SOIu 4.2.0 buffer 24",
     "p0 FX_LoadEData SOIu 4.2.0 buffer 24",
+    "p0 FX_LoadEData SOIu 5.0.0 null 0",
     "p0 FX_LoadEData SOIu 3.0.0 buffer 24",
     "p0 FX_LoadEData SOIu 3.1.0 buffer 24",
     "p0 FX_LoadEData SOIu 3.2.0 buffer 24",
@@ -155,11 +169,15 @@ const std::vector<std::string> kStartAtSix = {
     "p1 FX_GetCurrentEnigmaDocument",
     "p1 FX_GetCurrentPartID",
     "p1 FX_SetCurrentPartID 1",
+    "p1 FX_GetCurrentPartID",
     "p1 FX_UpdateLayout 1 0",
     "p1 FX_LoadEData SOSS 1.0.0 buffer 28",
     "p1 FX_NextEData SOSS 1.0.0 null 0",
     "p1 FX_LoadEData SOSS 2.0.0 buffer 28",
     "p1 FX_NextEData SOSS 2.0.0 null 0",
+    "p1 FX_NextEData SOSS 2.0.0 null 0",
+    "p1 FX_LoadEData SOMS 8.0.0 buffer 26",
+    "p1 FX_LoadEData SOMS 9.0.0 buffer 26",
     "p1 FX_LoadEData SOSS 2.0.0 buffer 28",
     "p1 FX_LoadEData SOSS 1.0.0 buffer 28",
     "p1 FX_SaveEData SOSS 2.0.0 buffer 28",
@@ -175,13 +193,22 @@ const std::vector<std::string> kStartAtSix = {
     "p1 FX_LoadEData ot83 65534.0.0 buffer 12",
 
     // ---- rest splitter, the score: the rest [2,8) becomes [2,6) and [6,8) --
+    // The rests are walked twice, the walks must agree, and the host must
+    // still step to system 1 afterwards: a refused step reads like the end.
     "p1 FX_GetCurrentEnigmaDocument",
     "p1 FX_GetCurrentPartID",
     "p1 FX_SetCurrentPartID 0",
+    "p0 FX_GetCurrentPartID",
     "p0 FX_LoadEData 0x4F025849 0.0.0 buffer 24",
     "p0 FX_NextEData 0x4F025849 0.0.0 null 0",
     "p0 FX_LoadEData 0x4F025849 2.0.0 buffer 24",
     "p0 FX_NextEData 0x4F025849 2.0.0 null 0",
+    "p0 FX_LoadEData 0x4F025849 0.0.0 buffer 24",
+    "p0 FX_NextEData 0x4F025849 0.0.0 null 0",
+    "p0 FX_LoadEData 0x4F025849 2.0.0 buffer 24",
+    "p0 FX_NextEData 0x4F025849 2.0.0 null 0",
+    "p0 FX_NextEData SOSS 0.0.0 null 0",
+    "p0 FX_LoadEData SOSS 1.0.0 buffer 28",
     "p0 FX_SaveEData 0x4F025849 2.0.0 buffer 24",
     "p0 FX_SaveEData 0x4F025849 6.0.0 buffer 24",
     "p0 FX_GetCurrentEnigmaDocument",
@@ -191,23 +218,31 @@ const std::vector<std::string> kStartAtSix = {
     "p1 FX_GetCurrentEnigmaDocument",
     "p1 FX_GetCurrentPartID",
     "p1 FX_SetCurrentPartID 1",
+    "p1 FX_GetCurrentPartID",
     "p1 FX_LoadEData 0x4F025849 0.0.0 buffer 24",
     "p1 FX_NextEData 0x4F025849 0.0.0 null 0",
+    "p1 FX_LoadEData 0x4F025849 0.0.0 buffer 24",
+    "p1 FX_NextEData 0x4F025849 0.0.0 null 0",
+    "p1 FX_NextEData SOSS 0.0.0 null 0",
+    "p1 FX_LoadEData SOSS 1.0.0 buffer 28",
     "p1 FX_GetCurrentEnigmaDocument",
     "p1 FX_SetCurrentPartID 1",
     "p1 FX_GetCurrentPartID",
 
-    // ---- the two measures, in the part the user works in ------------------
-    "p1 FX_LoadEData SOMS 6.0.0 buffer 26",
+    // ---- the two measures read at the start, in the part the user works in
     "p1 FX_SaveEData SOMS 6.0.0 buffer 26",
-    "p1 FX_LoadEData SOMS 5.0.0 buffer 26",
     "p1 FX_SaveEData SOMS 5.0.0 buffer 26",
 
-    // ---- number regions: a copy from 6 is created, then the region ends at 5
+    // ---- number regions, walked twice like the rests: the region ends at 5,
+    // then a copy from 6 is created
     "p1 FX_LoadEData SOMN 1.0.0 buffer 196",
     "p1 FX_NextEData SOMN 1.0.0 null 0",
-    "p1 FX_CreateEData SOMN 65535.65535.0 buffer 196",
+    "p1 FX_LoadEData SOMN 1.0.0 buffer 196",
+    "p1 FX_NextEData SOMN 1.0.0 null 0",
+    "p1 FX_NextEData SOSS 0.0.0 null 0",
+    "p1 FX_LoadEData SOSS 1.0.0 buffer 28",
     "p1 FX_SaveEData SOMN 1.0.0 buffer 196",
+    "p1 FX_CreateEData SOMN 65535.65535.0 buffer 196",
 
     // ---- the dispatch's full layout -----------------------------------------
     "p1 FX_UpdateLayout 1 0",

@@ -3,8 +3,8 @@
 // its own: this file is built once per swept export, against a substitute
 // host without it. Each menu item runs once on each example document, then
 // once more per host call that run made, with exactly that call failing as
-// well. After every run the plug-in answered 1 (or 0 having changed nothing,
-// where a call failed or a split could not be put back), the missing export
+// well. After every run the plug-in answered 1, or 0 having changed nothing
+// (unless the host refused a write, which may be a put-back), the missing export
 // was never called, the user's part is current, no edit or clipboard is left
 // open, no record changed that the command does not write on purpose, every
 // part's systems still cover every measure once, in order, each with the
@@ -57,24 +57,19 @@ public:
           _deliberate(row) {}
 
     const std::string& missing() const { return _missing; }
+    const Snapshot& before() const { return _before; }
     std::string exampleFault() const { return layoutFault(_layoutBefore); }
 
-    // answerMayFail: a host call failed on purpose, so any command may find
-    // its work refused and answer 0; it must then have changed nothing.
-    void expectSound(const std::string& run, int32_t result, bool answerMayFail) const {
+    // A command that cannot do all of its work in a host without the export
+    // answers 0, and must then have changed nothing, unless a write was
+    // refused (refusedWrite), which may have been the putting back itself.
+    void expectSound(const std::string& run, int32_t result, bool refusedWrite) const {
         const std::set<RecordAt> changes = changed(_before, snapshot());
-        // The commands report failure for a selection they refuse, which none
-        // of these is, and for a split whose writes the host refused and would
-        // not let be put back. Without FX_SaveEData the first write of a split
-        // is refused and so is putting it back: Start Rar Aveda may answer 0
-        // there, having changed nothing.
-        const bool mayAnswer0 =
-            answerMayFail || (_row.item == kStartRarAveda && _missing == "FX_SaveEData");
-        if (mayAnswer0 && result == 0) {
+        const bool writesRefused = refusedWrite || isWriteExport(_missing);
+        EXPECT_TRUE(result == 0 || result == 1) << run << ": result " << result;
+        if (result == 0 && !writesRefused) {
             EXPECT_TRUE(changes.empty())
                 << run << ": answered 0 after changing " << describe(*changes.begin());
-        } else {
-            EXPECT_EQ(result, 1) << run;
         }
         EXPECT_EQ(sim::countCalls(_missing), 0) << run << ": the plug-in reached it all the same";
         EXPECT_EQ(sim::currentPart(), partAfter(_row, _missing)) << run;
@@ -121,6 +116,9 @@ TEST_P(MissingExportSweep, TheCommandLeavesASoundDocument) {
     ASSERT_EQ(sound.exampleFault(), "") << "the example itself";
     const int32_t result = invoke(row.item, row.selection, row.hostVersion);
     sound.expectSound("without " + missing, result, false);
+    if (result == 1) {
+        EXPECT_EQ(fullResultFault(row, sound.before()), "") << "without " << missing;
+    }
 }
 
 // The export missing and, besides, one host call failing: each call the
@@ -138,8 +136,12 @@ TEST_P(MissingExportSweep, EveryFailedHostCallLeavesASoundDocument) {
     sim::clearTrace();
     invoke(row.item, row.selection, row.hostVersion);
     const std::vector<sim::Call> calls = sim::trace();
-    runWithEachCallFailing(row, document, calls, [&](const std::string& run, int32_t result) {
-        sound.expectSound("without " + missing + ", " + run, result, true);
+    runWithEachCallFailing(row, document, calls, [&](const FailedRun& run) {
+        sound.expectSound("without " + missing + ", " + run.name, run.result, run.refusedWrite);
+        if (run.result == 1) {
+            EXPECT_EQ(fullResultFault(row, sound.before()), "")
+                << "without " << missing << ", " << run.name;
+        }
     });
 }
 

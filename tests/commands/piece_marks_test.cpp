@@ -2,7 +2,9 @@
 // the boundary, the multimeasure rests and the measure-number regions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "tests/commands/named_cases.h"
@@ -59,11 +61,13 @@ TEST_F(PieceMarks, MarksBothMeasuresAndShowsFullNamesOnlyOnHostsThatHaveThem) {
     }
 }
 
-TEST_F(PieceMarks, AMissingMeasureBeforeTheStartIsNotCreated) {
+// Without the measure before the start there is no previous piece to end:
+// nothing is written, not even that measure.
+TEST_F(PieceMarks, AMissingMeasureBeforeTheStartRefusesTheCommand) {
     sim::erase(kMeasureTag, 9, 0);
-    ASSERT_EQ(invoke(kStartRarAveda, {10, 10}), 1);
-    EXPECT_FALSE(sim::get(kMeasureTag, 9, 0));
-    EXPECT_EQ(measureFlags(10)->me, 0x8C00);
+    const Snapshot before = snapshot();
+    ASSERT_EQ(invoke(kStartRarAveda, {10, 10}), 0);
+    EXPECT_EQ(snapshot(), before);
 }
 
 struct RestCase {
@@ -80,7 +84,11 @@ const RestCase kRestCases[] = {
     {"OnlyTheOneAcross", {{2, 6}, {8, 15}}, 10, {{2, 6}, {8, 10}, {10, 15}}},
     {"AtTheFirstMeasure", {{1, 30}}, 25, {{1, 25}, {25, 30}}},
     {"EndBeforeStart", {{8, 5}}, 6, {{8, 5}}},
-    {"OnlyTheFirstOfOverlappingRests", {{3, 12}, {5, 14}}, 9, {{3, 9}, {5, 14}, {9, 12}}},
+    // Every rest across the start is cut; the second half of the first one
+    // cut takes the start, and no rest stored there is ever overwritten.
+    {"EveryOneOfOverlappingRests", {{3, 12}, {5, 14}}, 9, {{3, 9}, {5, 9}, {9, 12}}},
+    {"OverlappingAcrossTheStart", {{1, 5}, {2, 6}}, 3, {{1, 3}, {2, 3}, {3, 5}}},
+    {"OverlappingOneFromTheStart", {{1, 5}, {2, 6}}, 2, {{1, 2}, {2, 6}}},
 };
 
 class RestSplit : public ::testing::TestWithParam<RestCase> {};
@@ -96,8 +104,11 @@ TEST_P(RestSplit, CutsTheRestAcrossTheStartAndNoOther) {
 
     EXPECT_EQ(restsOfPart(), c.after);
     // Both halves carry every other byte of the rest that was cut, the first
-    // one across the start.
+    // one across the start, unless a rest began at the start already.
+    const bool restAtStart = std::any_of(
+        c.before.begin(), c.before.end(), [&](const Rest& rest) { return rest.first == c.start; });
     for (const Rest& rest : c.before) {
+        if (restAtStart) break;
         if (rest.first < c.start && c.start < rest.end) {
             const Bytes original = restRecord(rest.end, static_cast<uint8_t>(0x10 + rest.first));
             Bytes firstHalf = original;
@@ -172,7 +183,13 @@ struct NumberingCase {
 
 const NumberingCase kNumberingCases[] = {
     {"RegionAcrossTheStart", {{1, 40, 1}}, 17, {{1, 16, 1}, {17, 40, 1}}},
-    {"RegionFromTheStart", {{17, 40, 1}}, 17, {{17, 16, 1}, {17, 40, 1}}},
+    // A region that already begins at the start keeps its measures; it only
+    // numbers them from 1.
+    {"RegionFromTheStart", {{17, 40, 1}}, 17, {{17, 40, 1}}},
+    {"RegionFromTheStartNumberedOtherwise",
+     {{1, 16, 1}, {17, 40, 5}},
+     17,
+     {{1, 16, 1}, {17, 40, 1}}},
     {"RegionBeforeTheStart", {{1, 16, 5}}, 17, {{1, 16, 5}}},
     {"TwoRegionsContainingTheStart",
      {{1, 30, 1}, {10, 40, 3}},
@@ -246,28 +263,116 @@ TEST(StartRarAvedaNumbering, OlderHostsSplitRegionsOfTheOlderLayout) {
     EXPECT_EQ(*sim::get(kNumberRegionTag, 2, 0), copy);
 }
 
-TEST(StartRarAvedaNumbering, SecondRunLeavesAnEmptyRegionAndStartsAgainAtOne) {
+// The first run leaves a system, a rest and a number region beginning at the
+// start, so running it again finds everything done: no region is emptied
+// and no record changes.
+TEST(StartRarAvedaNumbering, SecondRunChangesNothing) {
     sim::reset();
     putMeasures(40);
     putSystems({{1, 41, 0}});
     putRest({10, 30});
     putNumberRegion({1, 40, 1});
     ASSERT_EQ(invoke(kStartRarAveda, {17, 17}), 1);
-    const auto flagsAfterFirst = *sim::get(kMeasureTag, 17, 0);
-
-    ASSERT_EQ(invoke(kStartRarAveda, {17, 17}), 1);
-
+    const Snapshot afterFirst = snapshot();
+    for (int run = 2; run <= 4; ++run) {
+        ASSERT_EQ(invoke(kStartRarAveda, {17, 17}), 1) << run;
+        EXPECT_EQ(snapshot(), afterFirst) << run;
+    }
     EXPECT_EQ((std::map<int16_t, int16_t>{{10, 17}, {17, 30}}), restsOfPart());
-    EXPECT_EQ(*sim::get(kMeasureTag, 17, 0), flagsAfterFirst);
-    const std::vector<NumberRegion> after = numberRegions();
-    ASSERT_EQ(after.size(), 3u);
-    EXPECT_EQ(after[0].end, 16);
-    EXPECT_EQ(after[1].start, 17); // the first run's region, now empty
-    EXPECT_EQ(after[1].end, 16);
-    EXPECT_EQ(after[2].start, 17);
-    EXPECT_EQ(after[2].end, 40);
-    EXPECT_EQ(after[2].startNumber, 1);
+    EXPECT_EQ(numberRegions().size(), 2u);
 }
+
+// Measures numbered 1 2 1 2 (two regions, the second from the start): the
+// region from the start stays as it is, run after run.
+TEST(StartRarAvedaNumbering, ARegionFromTheStartIsNeverEmptied) {
+    sim::reset();
+    putMeasures(4);
+    putSystems({{1, 5, 0}});
+    putNumberRegion({1, 2, 1});
+    putNumberRegion({3, 4, 1});
+    const Bytes second = *sim::get(kNumberRegionTag, 2, 0);
+    for (int run = 1; run <= 4; ++run) {
+        ASSERT_EQ(invoke(kStartRarAveda, {3, 3}), 1) << run;
+        EXPECT_EQ(numberRegions().size(), 2u) << run;
+        EXPECT_EQ(*sim::get(kNumberRegionTag, 2, 0), second) << run;
+    }
+}
+
+// The numbers shown at measures 1 ... count, as the regions give them: the
+// prefix, the number, the suffix; "-" where no region holds the measure.
+std::vector<std::string> shownNumbers(int16_t count) {
+    std::vector<std::string> shown;
+    for (int16_t measure = 1; measure <= count; ++measure) {
+        std::string text = "-";
+        for (const sim::Key& key : sim::keys(kNumberRegionTag)) {
+            const Bytes record = *sim::get(kNumberRegionTag, key.w0, key.w1, key.w2);
+            const int16_t first = i16(record, 0x84);
+            if (measure < first || measure >= i16(record, 0x86)) continue;
+            const auto text24 = [&](size_t at) {
+                std::string field(record.begin() + at, record.begin() + at + 24);
+                return field.substr(0, field.find('\0'));
+            };
+            text = text24(0x8E) + std::to_string(i16(record, 0x8C) + 1 + (measure - first)) +
+                   text24(0xA6);
+            break;
+        }
+        shown.push_back(text);
+    }
+    return shown;
+}
+
+struct ContinuedNumbering {
+    const char* name;
+    std::vector<NumberRegion> before;
+    int16_t start;
+    std::vector<std::string> shown;
+};
+
+// Regions after the start that only went on counting from the one split
+// there move with the new piece, up to the first that restarts or jumps.
+const ContinuedNumbering kContinuedNumberings[] = {
+    {"TwoRegionsForTheirFormatting",
+     {{1, 4, 1, 10, "", ""}, {5, 9, 5, 10, "", ""}},
+     3,
+     {"1", "2", "1", "2", "3", "4", "5", "6", "7"}},
+    {"ARepeatedNumberWithASuffix",
+     {{1, 4, 1, 10, "", ""}, {5, 5, 4, 10, "", "a"}, {6, 9, 5, 10, "", ""}},
+     3,
+     {"1", "2", "1", "2", "2a", "3", "4", "5", "6"}},
+    {"AnUncountedMeasure",
+     {{1, 4, 1, 10, "", ""}, {5, 5, 1, 10, "X", ""}, {6, 9, 5, 10, "", ""}},
+     3,
+     {"1", "2", "1", "2", "X1", "3", "4", "5", "6"}},
+    {"AThirdPieceKeepsItsNumbers",
+     {{1, 4, 1, 10, "", ""}, {5, 6, 5, 10, "", ""}, {7, 9, 1, 10, "", ""}},
+     3,
+     {"1", "2", "1", "2", "3", "4", "1", "2", "3"}},
+    {"AJumpStaysWhereItIs",
+     {{1, 4, 1, 10, "", ""}, {5, 9, 20, 10, "", ""}},
+     3,
+     {"1", "2", "1", "2", "20", "21", "22", "23", "24"}},
+    {"AGapEndsTheRun",
+     {{1, 4, 1, 10, "", ""}, {6, 9, 6, 10, "", ""}},
+     3,
+     {"1", "2", "1", "2", "-", "6", "7", "8", "9"}},
+};
+
+class ContinuedNumberingMoves : public ::testing::TestWithParam<ContinuedNumbering> {};
+
+TEST_P(ContinuedNumberingMoves, WithTheNewPiece) {
+    const ContinuedNumbering& c = GetParam();
+    sim::reset();
+    putMeasures(9);
+    putSystems({{1, 10, 0}});
+    for (const NumberRegion& region : c.before) putNumberRegion(region);
+    ASSERT_EQ(invoke(kStartRarAveda, {c.start, c.start}), 1);
+    EXPECT_EQ(shownNumbers(9), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartRarAveda,
+                         ContinuedNumberingMoves,
+                         ::testing::ValuesIn(kContinuedNumberings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace cmdtest

@@ -1,7 +1,7 @@
 // Start Rar Aveda when the host refuses a write of a system split: the split
-// is undone, record by record, and the part's layout ends as it was read;
-// when the host refuses the undoing too, the command fails and writes
-// nothing more.
+// is undone, record by record, the part's layout ends as it was read, and
+// the command fails with the document as it was; when the host refuses the
+// undoing too, the command fails and writes nothing more.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -78,15 +78,15 @@ std::vector<Write> scoreLayoutWrites(const std::vector<sim::Call>& calls, size_t
     return writes;
 }
 
-std::vector<sim::Call> run() {
+std::vector<sim::Call> run(int32_t result = 1) {
     sim::clearTrace();
-    EXPECT_EQ(invoke(kStartRarAveda, {kStart, kStart}), 1);
+    EXPECT_EQ(invoke(kStartRarAveda, {kStart, kStart}), result);
     return sim::trace();
 }
 
 // Every write of the score's split refused in turn, and with it each write
 // of its undoing in turn: the retry of the refused put-back takes, so the
-// score's layout ends byte for byte as it was read, and the command goes on.
+// document ends byte for byte as it was read, and the command fails.
 TEST(SplitUndo, ARefusedPutBackIsTakenOnItsRetry) {
     putTwoPartDocument();
     const Snapshot before = snapshot();
@@ -97,7 +97,7 @@ TEST(SplitUndo, ARefusedPutBackIsTakenOnItsRetry) {
     for (const Write& refused : split) {
         putTwoPartDocument();
         sim::failCall(refused.fn, refused.nth);
-        const std::vector<Write> undo = scoreLayoutWrites(run(), refused.at + 1);
+        const std::vector<Write> undo = scoreLayoutWrites(run(0), refused.at + 1);
         for (const Write& putBack : undo) {
             const std::string where = refused.fn + " #" + std::to_string(refused.nth) +
                                       " refused, then " + putBack.fn + " #" +
@@ -106,19 +106,15 @@ TEST(SplitUndo, ARefusedPutBackIsTakenOnItsRetry) {
             sim::failCall(refused.fn, refused.nth);
             sim::failCall(putBack.fn, putBack.nth);
             sim::clearTrace();
-            EXPECT_EQ(invoke(kStartRarAveda, {kStart, kStart}), 1) << where;
-            const Snapshot after = snapshot();
-            EXPECT_EQ(layoutOf(after, 0), layoutOf(before, 0)) << where;
+            EXPECT_EQ(invoke(kStartRarAveda, {kStart, kStart}), 0) << where;
+            EXPECT_EQ(snapshot(), before) << where;
             EXPECT_EQ(sim::currentPart(), kUsersPart) << where;
             EXPECT_EQ(sim::openEdits(), 0) << where;
-            ASSERT_TRUE(measureFlags(kStart)) << where;
-            EXPECT_EQ(measureFlags(kStart)->me & 0x8000, 0x8000)
-                << where << ": the command went on";
             ++undone;
         }
     }
-    // Every refused write but the last, the indent, has something to undo.
-    EXPECT_GE(undone, static_cast<int>(split.size()) - 1);
+    // Every refused write has something to undo.
+    EXPECT_GE(undone, static_cast<int>(split.size()));
 }
 
 // The second half's freeze record is refused (the split is undone), and the
@@ -126,13 +122,12 @@ TEST(SplitUndo, ARefusedPutBackIsTakenOnItsRetry) {
 struct RefusedPutBack {
     const char* name;
     int refusals;      // of the first half's freeze record as it is put back
-    int32_t result;    // of the command
     bool freezeAsRead; // the first half's freeze record ends as read
 };
 
 const RefusedPutBack kRefusedPutBacks[] = {
-    {"RefusedOnceThenTaken", 1, 1, true},
-    {"RefusedTwiceLeftAsWritten", 2, 0, false},
+    {"RefusedOnceThenTaken", 1, true},
+    {"RefusedTwiceLeftAsWritten", 2, false},
 };
 
 class SplitUndoRefused : public ::testing::TestWithParam<RefusedPutBack> {};
@@ -159,7 +154,7 @@ TEST_P(SplitUndoRefused, EveryOtherRecordIsPutBackAndTheOutcomeReported) {
     sim::clearTrace();
     sim::failCall("FX_SaveEData", secondHalfFreeze);
     for (int k = 1; k <= c.refusals; ++k) sim::failCall("FX_SaveEData", secondHalfFreeze + 1 + k);
-    EXPECT_EQ(invoke(kStartRarAveda, {kStart, kStart}), c.result);
+    EXPECT_EQ(invoke(kStartRarAveda, {kStart, kStart}), 0);
 
     int freezeFiveSaves = 0;
     for (const sim::Call& call : sim::trace()) {
@@ -177,7 +172,6 @@ TEST_P(SplitUndoRefused, EveryOtherRecordIsPutBackAndTheOutcomeReported) {
     EXPECT_EQ(sim::openEdits(), 0);
     // The score was laid out again after the split either way.
     EXPECT_EQ(sim::layoutRequests(0), 2);
-    if (c.result == 1) return;
     // The command ended with the score: the user's part, the measures and
     // the numbering are as they were, and no final layout was asked for.
     EXPECT_EQ(after.at(kUsersPart), before.at(kUsersPart));
@@ -204,13 +198,11 @@ TEST(SplitUndo, AStrayFreezeRecordAtTheStartIsPutBack) {
     const Snapshot before = snapshot();
     const std::vector<Write> split = scoreLayoutWrites(run(), 0);
     ASSERT_GT(split.size(), 8u);
-    // The last write of the score's layout is the indent, made once the split is complete.
-    for (size_t i = 0; i + 1 < split.size(); ++i) {
-        const Write& refused = split[i];
+    for (const Write& refused : split) {
         const std::string where = refused.fn + " #" + std::to_string(refused.nth) + " refused";
         build();
         sim::failCall(refused.fn, refused.nth);
-        EXPECT_EQ(invoke(kStartRarAveda, {kStart, kStart}), 1) << where;
+        EXPECT_EQ(invoke(kStartRarAveda, {kStart, kStart}), 0) << where;
         const auto score = layoutOf(snapshot(), 0);
         EXPECT_EQ(score, layoutOf(before, 0)) << where;
         const auto stray = score.find({kFreezeTag, kStart, 0, 0});

@@ -86,21 +86,39 @@ void SweepDocument::restore(int16_t part) const {
     ASSERT_TRUE(sim::setCurrentPart(part));
 }
 
-void runWithEachCallFailing(
-    const SweepCase& row,
-    const SweepDocument& document,
-    const std::vector<sim::Call>& clean,
-    const std::function<void(const std::string& run, int32_t result)>& judge) {
+bool isWriteExport(const std::string& fn) {
+    return fn == "FX_SaveEData" || fn == "FX_CreateEData" || fn == "FX_DeleteEData";
+}
+
+namespace {
+
+// Which call of its function each call of the trace is, from 1.
+std::vector<int32_t> callNumbers(const std::vector<sim::Call>& calls) {
     std::map<std::string, int32_t> seen;
+    std::vector<int32_t> numbers;
+    numbers.reserve(calls.size());
+    for (const sim::Call& call : calls) numbers.push_back(++seen[call.fn]);
+    return numbers;
+}
+
+std::string
+callName(const std::vector<sim::Call>& calls, const std::vector<int32_t>& numbers, size_t k) {
+    return "call " + std::to_string(k + 1) + " (" + calls[k].fn + " #" +
+           std::to_string(numbers[k]) + ")";
+}
+
+} // namespace
+
+void runWithEachCallFailing(const SweepCase& row,
+                            const SweepDocument& document,
+                            const std::vector<sim::Call>& clean,
+                            const RunJudge& judge) {
+    const std::vector<int32_t> numbers = callNumbers(clean);
     for (size_t k = 0; k < clean.size(); ++k) {
-        const std::string& fn = clean[k].fn;
-        const int32_t nth = ++seen[fn];
         document.restore(row.part);
-        sim::failCall(fn, nth);
+        sim::failCall(clean[k].fn, numbers[k]);
         const int32_t result = invoke(row.item, row.selection, row.hostVersion);
-        judge("failing call " + std::to_string(k + 1) + " (" + fn + " #" + std::to_string(nth) +
-                  ")",
-              result);
+        judge({"failing " + callName(clean, numbers, k), result, isWriteExport(clean[k].fn)});
     }
 }
 

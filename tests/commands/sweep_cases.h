@@ -54,14 +54,25 @@ private:
     bool _ok = false;
 };
 
+// One run of a case with some host calls failing on purpose.
+struct FailedRun {
+    std::string name; // "failing call 3 (FX_LoadEData #2)"
+    int32_t result;   // the command's answer
+    // Whether a write (save, create, delete) was among the calls that
+    // failed: the put-back of a failed command may then have been refused.
+    bool refusedWrite;
+};
+using RunJudge = std::function<void(const FailedRun& run)>;
+
+// Whether the export writes records: saves, creates or deletes one.
+bool isWriteExport(const std::string& fn);
+
 // The case run again once per call of its clean run's trace, on the document
 // fresh from its file, with exactly that call (the nth of its function)
-// failing; judge is called after each run with a name for it ("failing call
-// 3 (FX_LoadEData #2)") and the command's answer.
-void runWithEachCallFailing(
-    const SweepCase& row,
-    const SweepDocument& document,
-    const std::vector<sim::Call>& clean,
-    const std::function<void(const std::string& run, int32_t result)>& judge);
+// failing; judge is called after each run.
+void runWithEachCallFailing(const SweepCase& row,
+                            const SweepDocument& document,
+                            const std::vector<sim::Call>& clean,
+                            const RunJudge& judge);
 
 } // namespace cmdtest

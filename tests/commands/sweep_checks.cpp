@@ -1,5 +1,6 @@
 #include "tests/commands/sweep_checks.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "simhost/simhost.h"
@@ -137,6 +138,110 @@ std::string numberingFault(const Numbering& before) {
                     " number regions instead of " + std::to_string(wasCount);
     }
     if (differing > 1) fault += " (and " + std::to_string(differing - 1) + " more measures)";
+    return fault;
+}
+
+namespace {
+
+// A number region's first measure, measure after its last, and number shown
+// at its first, in either record layout; false for a record of neither size.
+bool regionRange(const Bytes& record, int16_t* first, int16_t* end, int32_t* number) {
+    const std::map<size_t, std::vector<size_t>> kFields = {{196, {0x84, 0x86, 0x8C}},
+                                                           {88, {0x06, 0x08, 0x10}}};
+    const auto fields = kFields.find(record.size());
+    if (fields == kFields.end()) return false;
+    *first = i16(record, fields->second[0]);
+    *end = i16(record, fields->second[1]);
+    *number = i16(record, fields->second[2]) + 1;
+    return true;
+}
+
+// Whether measure M shows 1 in the number regions of the snapshot's score
+// view (number regions are shared); true where no region holds it.
+std::string numberingAtStartFault(const Snapshot& before, int16_t start) {
+    bool heldBefore = false;
+    for (const auto& [key, bytes] : before.begin()->second) {
+        int16_t first, end;
+        int32_t number;
+        if (key[0] == kNumberRegionTag && regionRange(bytes, &first, &end, &number) &&
+            first <= start && start < end)
+            heldBefore = true;
+    }
+    if (!heldBefore) return "";
+    for (const sim::Key& key : sim::keys(kNumberRegionTag)) {
+        int16_t first, end;
+        int32_t number;
+        if (regionRange(
+                *sim::get(kNumberRegionTag, key.w0, key.w1, key.w2), &first, &end, &number) &&
+            first <= start && start < end)
+            return number + (start - first) == 1
+                       ? ""
+                       : "measure " + std::to_string(start) + " shows " +
+                             std::to_string(number + (start - first)) + "; ";
+    }
+    return "measure " + std::to_string(start) + " lies in no number region; ";
+}
+
+std::string startFault(const SweepCase& row, const Snapshot& before) {
+    const int16_t start = row.selection.start;
+    std::string fault;
+    const auto restFlag = sim::get(kRestFlagTag, kPrefsItem, 0);
+    const bool restsKept = restFlag && restFlag->size() >= 10 && u16(*restFlag, 0x08) != 0;
+    for (int16_t part : sim::parts()) {
+        sim::setCurrentPart(part);
+        const std::string where = "part " + std::to_string(part) + ": ";
+        const std::map<uint16_t, System> systems = systemsOfPart();
+        bool starts = false;
+        for (const auto& [number, system] : systems) {
+            if (system.first != start) continue;
+            starts = true;
+            if (system.indent != systems.begin()->second.indent)
+                fault += where + "the new piece's system has indent " +
+                         std::to_string(system.indent) + "; ";
+        }
+        if (!starts) fault += where + "no system starts at " + std::to_string(start) + "; ";
+        for (const auto& [first, end] : restsOfPart()) {
+            if (!restsKept && first < start && start < end)
+                fault += where + "the rest from " + std::to_string(first) + " runs across; ";
+        }
+    }
+    const auto startFlags = measureFlags(static_cast<uint16_t>(start));
+    const auto endFlags = measureFlags(static_cast<uint16_t>(start - 1));
+    if (!startFlags || !(startFlags->me & 0x8000)) fault += "measure M is not marked; ";
+    if (!endFlags || !(endFlags->me & 0x2000)) fault += "measure M - 1 is not marked; ";
+    return fault + numberingAtStartFault(before, start);
+}
+
+std::string fixIndentFault(const SweepCase& row) {
+    std::string fault;
+    for (int16_t part : sim::parts()) {
+        sim::setCurrentPart(part);
+        const std::map<uint16_t, System> systems = systemsOfPart();
+        if (systems.empty()) continue;
+        const int16_t reference = systems.begin()->second.indent;
+        for (auto system = std::next(systems.begin()); system != systems.end(); ++system) {
+            const int16_t first = system->second.first;
+            if (first < row.selection.start || first > row.selection.end) continue;
+            const auto flags = measureFlags(static_cast<uint16_t>(first));
+            const bool fullNames = row.hostVersion > 0x0FFFFFFF && flags && (flags->aux & 0x0800);
+            const bool piece = flags && (flags->me & 0x8000);
+            const int16_t expected = piece && fullNames ? reference : 0;
+            if (system->second.indent != expected)
+                fault += "part " + std::to_string(part) + ": system " +
+                         std::to_string(system->first) + " has indent " +
+                         std::to_string(system->second.indent) + "; ";
+        }
+    }
+    return fault;
+}
+
+} // namespace
+
+std::string fullResultFault(const SweepCase& row, const Snapshot& before) {
+    const int16_t current = sim::currentPart();
+    const std::string fault =
+        row.item == kStartRarAveda ? startFault(row, before) : fixIndentFault(row);
+    sim::setCurrentPart(current);
     return fault;
 }
 

@@ -48,6 +48,16 @@ Numbering numberingOfDocument();
 // measures after the start twice, one made shorter without it not at all.
 std::string numberingFault(const Numbering& before);
 
+// Empty when the document holds the whole of what the case's command
+// promises when it answers 1; otherwise what is missing. Start Rar Aveda at
+// M: in every part a system starts at M with system 1's indent, no
+// multimeasure rest runs across M unless the preference keeps them, M is
+// marked as a piece's start and M - 1 as a piece's end, and M shows the
+// number 1 where a number region held it before. Fix Indent: in every part
+// each system after the first that begins in the selection has system 1's
+// indent where it begins a piece and shows full names, else none.
+std::string fullResultFault(const SweepCase& row, const Snapshot& before);
+
 // The records a command writes on purpose, told from the document before it
 // runs, record by record: Start Rar Aveda at M writes measures M - 1 and M,
 // the number regions, and in each part the systems and staff lists from the

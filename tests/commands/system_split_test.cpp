@@ -47,12 +47,6 @@ const SplitCase kSplitCases[] = {
      {{1, {10, 11}}, {2, {20, 21}}, {3, {30, 31}}},
      {{1, 5}, {5, 9}, {9, 13}},
      3},
-    {"BeyondTheLastSystem",
-     20,
-     {{1, {1, {1, 5, 120}}}, {2, {2, {5, 9, 0}}}, {3, {3, {9, 13, 40}}}},
-     {{1, {10, 11}}, {2, {20, 21}}, {3, {30, 31}}},
-     {{1, 5}, {5, 9}, {9, 13}},
-     2},
     {"InsideTheFirstSystem",
      3,
      {{1, {1, {1, 3, 120}}}, {2, {1, {3, 5, 120}}}, {3, {2, {5, 9, 0}}}, {4, {3, {9, 13, 40}}}},
@@ -107,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(StartRarAveda,
                          ::testing::ValuesIn(kSplitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// When system 1 cannot be read for its indent, the new piece's system keeps
-// the indent it was split with.
-TEST(StartRarAvedaSystems, UnreadableFirstSystemLeavesTheIndent) {
+// When system 1 cannot be read for its indent, the new piece's system cannot
+// get it: the command fails and the split is put back.
+TEST(StartRarAvedaSystems, UnreadableFirstSystemFailsTheCommand) {
     auto build = [] {
         sim::reset();
         putMeasures(12);
@@ -131,25 +125,23 @@ TEST(StartRarAvedaSystems, UnreadableFirstSystemLeavesTheIndent) {
     ASSERT_GT(indentLoad, 0);
 
     build();
+    const Snapshot before = snapshot();
     sim::failCall("FX_LoadEData", indentLoad);
-    ASSERT_EQ(invoke(kStartRarAveda, {7, 7}), 1);
-    EXPECT_EQ(getSystem(3)->first, 7);
-    EXPECT_EQ(getSystem(3)->indent, 33); // as system 2 had it
-    EXPECT_EQ(getSystem(2)->end, 7);
+    ASSERT_EQ(invoke(kStartRarAveda, {7, 7}), 0);
+    EXPECT_EQ(snapshot(), before);
 }
 
-TEST(StartRarAvedaSystems, WritesNoLayoutRecordWhenNoSystemReachesTheStart) {
+// A start past the document's last measure, where no system reaches: no
+// piece can start there, and nothing is written.
+TEST(StartRarAvedaSystems, WritesNothingWhenNoSystemReachesTheStart) {
     sim::reset();
     putMeasures(12);
     putSystems(kThreeSystems);
-    ASSERT_EQ(invoke(kStartRarAveda, {20, 20}), 1);
+    ASSERT_EQ(invoke(kStartRarAveda, {20, 20}), 0);
     for (const sim::Call& call : sim::trace()) {
-        if (call.fn != "FX_SaveEData" && call.fn != "FX_CreateEData" && call.fn != "FX_DeleteEData")
-            continue;
-        const uint32_t tag = static_cast<uint32_t>(call.args.at(0));
-        EXPECT_NE(tag, kSystemTag);
-        EXPECT_NE(tag, kSystemStaffTag);
-        EXPECT_NE(tag, kFreezeTag);
+        EXPECT_NE(call.fn, "FX_SaveEData");
+        EXPECT_NE(call.fn, "FX_CreateEData");
+        EXPECT_NE(call.fn, "FX_DeleteEData");
     }
 }
 

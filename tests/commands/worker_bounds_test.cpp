@@ -37,6 +37,7 @@ TEST(WorkerBounds, StartsThatNoMeasureFieldCanHoldChangeNothing) {
 
 TEST(WorkerBounds, TheLargestStartIsStillCut) {
     sim::reset();
+    putMeasures(32766);
     putSystems({{1, 32767, 120}});
     putRest({10, 32767});
     FCPartSystemSplitter systems(32766);

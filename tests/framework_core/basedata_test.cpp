@@ -369,7 +369,7 @@ public:
     uint8_t* Area() { return _record; }
 };
 
-TEST_F(Records_, EmbeddedRecordLoadsIntoItsAreaAndClonesTheWholeArea) {
+TEST_F(Records_, EmbeddedRecordLoadsIntoItsAreaAndClonesWhatItHolds) {
     sim::put(kTenTag, 1, 0, kTen);
     sim::put(kTenTag, 2, 0, {9, 9, 9, 9});
     Fixed record;
@@ -384,10 +384,12 @@ TEST_F(Records_, EmbeddedRecordLoadsIntoItsAreaAndClonesTheWholeArea) {
     EXPECT_EQ(copy->GetDataPtr(), copy->Area());
     EXPECT_EQ(Bytes(copy->Area(), 10), kTen);
     EXPECT_EQ(copy->GetBlockWord(0), 1);
-    // After a short record the clone still holds the whole area.
+    // After a short record the clone copies the whole area but holds only
+    // what the host delivered: saved back, it leaves the host's other fields
+    // as they are instead of zeroing them.
     ASSERT_TRUE(record.Load(2));
     copy->CloneFrom(&record);
-    EXPECT_EQ(copy->GetLoadedSize(), 10);
+    EXPECT_EQ(copy->GetLoadedSize(), 4);
     EXPECT_EQ(Bytes(copy->Area(), 10), (std::vector<uint8_t>{9, 9, 9, 9, 0, 0, 0, 0, 0, 0}));
 }
 

@@ -203,6 +203,13 @@ TEST_F(DefinitionTest, TextIsTheExpressionTextOfItsBlock) {
     def.SetTextBlockNumber(5); // no such block
     text.reset(def.CreateTextString());
     EXPECT_STREQ(text->GetCString(), "");
+
+    // A missing block would still name expression text 0 from its defaults,
+    // and that text belongs to another definition.
+    sim::put(kExpressionText, 0, 0, Bytes{'o', 't', 'h', 'e', 'r', 0});
+    def.SetTextBlockNumber(6);
+    text.reset(def.CreateTextString());
+    EXPECT_STREQ(text->GetCString(), "");
 }
 
 TEST_F(DefinitionTest, NewTextBlockStoresTheTextAndPointsTheDefinitionAtIt) {

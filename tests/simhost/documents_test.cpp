@@ -122,4 +122,25 @@ TEST_F(DocumentsTest, FaultsGiveEachFunctionsFailureResult) {
     EXPECT_EQ(FX_GetNextPartID(0, kVer), 1);
 }
 
+TEST_F(DocumentsTest, AFunctionFailsForGoodFromItsNthCall) {
+    sim::addPart(1);
+    sim::failCallsFrom("FX_GetNextPartID", 2);
+    sim::failCall("FX_GetNextPartID", 1);
+    EXPECT_EQ(FX_GetNextPartID(0, kVer), -1); // the one-off fault
+    for (int call = 2; call <= 5; ++call) EXPECT_EQ(FX_GetNextPartID(0, kVer), -1) << call;
+    EXPECT_EQ(FX_GetCurrentPartID(kVer), 0); // other functions still answer
+    sim::clearFaults();
+    EXPECT_EQ(FX_GetNextPartID(0, kVer), 1);
+}
+
+TEST_F(DocumentsTest, AFaultCanTakeTheNextCallWithIt) {
+    sim::addPart(1);
+    sim::failCallAndTheNext("FX_GetNextPartID", 2);
+    EXPECT_EQ(FX_GetNextPartID(0, kVer), 1);
+    EXPECT_EQ(FX_GetNextPartID(0, kVer), -1);
+    EXPECT_EQ(FX_GetCurrentPartID(kVer), -1); // the call right after it
+    EXPECT_EQ(FX_GetCurrentPartID(kVer), 0);
+    EXPECT_EQ(FX_GetNextPartID(0, kVer), 1);
+}
+
 } // namespace

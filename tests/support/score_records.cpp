@@ -1,5 +1,8 @@
 #include "tests/support/score_records.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "simhost/simhost.h"
 
 namespace cmdtest {
@@ -12,7 +15,8 @@ constexpr size_t kSystemSize = 28, kFreezeSize = 12, kStaffSize = 24, kMeasureSi
 constexpr size_t kMeasureAux = 0x08, kMeasureMe = 0x0A, kMeasureNew = 0x10;
 constexpr size_t kRestEnd = 0x02, kRestSize = 24;
 constexpr size_t kRegionSize = 196, kRegionStart = 0x84, kRegionEndPlusOne = 0x86,
-                 kRegionStartChar = 0x88, kRegionBase = 0x8A, kRegionStartMinusOne = 0x8C;
+                 kRegionStartChar = 0x88, kRegionBase = 0x8A, kRegionStartMinusOne = 0x8C,
+                 kRegionPrefix = 0x8E, kRegionSuffix = 0xA6, kRegionTextSize = 24;
 constexpr size_t kPrefsSize = 12, kRestFlagWord = 0x08;
 
 const std::vector<uint32_t> kSnapshotTags = {kMeasureTag,
@@ -126,6 +130,13 @@ Bytes numberRegionRecord(const NumberRegion& region, uint8_t seed) {
     put16(record, kRegionStartChar, '0');
     put16(record, kRegionBase, static_cast<uint16_t>(region.base));
     put16(record, kRegionStartMinusOne, static_cast<uint16_t>(region.startNumber - 1));
+    const auto putText = [&](size_t at, const char* text) {
+        if (!text) return;
+        std::fill(record.begin() + at, record.begin() + at + kRegionTextSize, 0);
+        std::copy(text, text + std::min(std::strlen(text), kRegionTextSize), record.begin() + at);
+    };
+    putText(kRegionPrefix, region.prefix);
+    putText(kRegionSuffix, region.suffix);
     return record;
 }
 

@@ -65,6 +65,10 @@ struct NumberRegion {
     int16_t end; // inclusive
     int16_t startNumber;
     int16_t base = 10;
+    // Where given, the texts shown before and after the number; otherwise
+    // their fields keep the record's pattern.
+    const char* prefix = nullptr;
+    const char* suffix = nullptr;
 };
 // The 196-byte layout; region numbers 1, 2, ... in call order.
 uint16_t putNumberRegion(const NumberRegion& region);
