@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "simhost/simhost.h"
+#include "simhost/control/entries.h"
 
 namespace sim {
 

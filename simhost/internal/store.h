@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "simhost/simhost.h"
+#include "simhost/control/records.h"
 
 namespace sim {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "simhost/simhost.h"
+#include "simhost/control/calltrace.h"
 
 namespace sim {
 

@@ -324,9 +324,9 @@ void readPreferences(const Json& json, Document& doc, Placed& placed) {
         Bytes bytes(kPrefsSize, 0);
         for (size_t w = 0; w < words.size(); ++w)
             le::put16(bytes.data(),
-                        static_cast<uint32_t>(2 * w),
-                        static_cast<uint16_t>(readNumber(
-                            words[w], at + "/words/" + std::to_string(w), -32768, 65535)));
+                      static_cast<uint32_t>(2 * w),
+                      static_cast<uint16_t>(
+                          readNumber(words[w], at + "/words/" + std::to_string(w), -32768, 65535)));
         placed.add(doc.shared,
                    Key{tag, wordFrom(p, "item", at, -2), wordFrom(p, "inci", at, 0), 0},
                    bytes,

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "simhost/simhost.h"
+#include "simhost/control/files.h"
 
 namespace sim {
 

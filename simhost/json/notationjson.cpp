@@ -185,9 +185,9 @@ void readStaffLists(const Json& document, std::vector<SectionRecord>& out) {
         for (size_t j = 0; j < staves.size(); ++j) {
             Bytes bytes(kStaffListRecord, 0);
             le::put16(bytes.data(),
-                        0,
-                        static_cast<uint16_t>(readNumber(
-                            staves[j], at + "/staves/" + std::to_string(j), -32768, 32767)));
+                      0,
+                      static_cast<uint16_t>(readNumber(
+                          staves[j], at + "/staves/" + std::to_string(j), -32768, 32767)));
             out.push_back({Key{tag, list, static_cast<uint16_t>(j), 0},
                            std::move(bytes),
                            at + "/staves/" + std::to_string(j)});
