@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "musicxml/measureflags.h"
+#include "musicxml/layoutflags.h"
 #include "simhost/simhost.h"
 
 namespace musicxml {

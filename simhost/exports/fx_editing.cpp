@@ -3,7 +3,7 @@
 // are numbered from 0; the document says which it hides.
 #include "simhost/exports/fxexports.h"
 #include "simhost/internal/host.h"
-#include "simhost/internal/undo.h"
+#include "simhost/internal/editbrackets.h"
 
 using namespace sim;
 

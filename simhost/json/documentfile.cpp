@@ -68,10 +68,6 @@ uint16_t wordFrom(const Json& object, const char* key, const std::string& at, in
     return static_cast<uint16_t>(readMember(object, key, at, -32768, 65535, fallback));
 }
 
-[[noreturn]] void fail(const std::string& at, const std::string& problem) {
-    throw FormatError{at, problem};
-}
-
 // ---- writing ------------------------------------------------------------
 
 // Typed entries for the records of a section; the rest stay in `raw`.
@@ -212,8 +208,7 @@ void readSection(const Section& s,
         } else {
             allowOnly(e, here, {s.item, "bytes"}, layout);
         }
-        const auto item = static_cast<uint16_t>(
-            readNumber(requireMember(e, s.item, here), here + "/" + s.item, 0, kLastOrdinaryItem));
+        const auto item = readField<uint16_t>(e, s.item, here, 0, kLastOrdinaryItem);
         placed.add(store, Key{s.tag, item, 0, 0}, readFields(e, here, *layout), here);
     }
 }
@@ -225,8 +220,7 @@ void readTexts(const TextSection& s, const Json& object, RecordStore& store, Pla
         const Json& e = (*entries)[i];
         const std::string here = std::string("/") + s.name + "/" + std::to_string(i);
         allowOnly(e, here, {"text", "chars"});
-        const auto item = static_cast<uint16_t>(
-            readNumber(requireMember(e, "text", here), here + "/text", 0, kLastOrdinaryItem));
+        const auto item = readField<uint16_t>(e, "text", here, 0, kLastOrdinaryItem);
         placed.add(store,
                    Key{s.tag, item, 0, 0},
                    rawTextRecord(requireMember(e, "chars", here), here + "/chars"),
@@ -241,8 +235,7 @@ void readStaffLists(const Json& part, const std::string& at, RecordStore& store,
         const std::string here = at + "/staffLists/" + std::to_string(i);
         const Json& l = (*lists)[i];
         allowOnly(l, here, {"list", "staves"});
-        const auto list = static_cast<uint16_t>(
-            readNumber(requireMember(l, "list", here), here + "/list", 0, kLastOrdinaryItem));
+        const auto list = readField<uint16_t>(l, "list", here, 0, kLastOrdinaryItem);
         const Json& staves = requireArray(l, "staves", here);
         for (size_t j = 0; j < staves.size(); ++j) {
             const std::string staffAt = here + "/staves/" + std::to_string(j);
@@ -293,8 +286,7 @@ void readParts(const Json& json, Document& doc, Placed& placed) {
             allowOnly(p, at, {"id", "name", "systems", "staffLists", "freezes", "rests", "pages"});
             // Parts are walked upwards from the score, so a part below 0 is one
             // no walk reaches; -1 besides means "no part" to a plug-in.
-            const auto id =
-                static_cast<int16_t>(readNumber(requireMember(p, "id", at), at + "/id", 0, 32767));
+            const auto id = readField<int16_t>(p, "id", at, 0);
             if (doc.parts.count(id))
                 fail(at + "/id", "part " + std::to_string(id) + " is given twice");
             Part& part = doc.parts[id];
@@ -454,7 +446,7 @@ Document documentFrom(const Json& json) {
                "records"});
     if (requireMember(json, "format", "") != kFormatName)
         fail("/format", std::string("expected \"") + kFormatName + "\"");
-    if (readNumber(requireMember(json, "version", ""), "/version", 0, INT32_MAX) != kFormatVersion)
+    if (readField<int32_t>(json, "version", "", 0) != kFormatVersion)
         fail("/version", "this host reads version " + std::to_string(kFormatVersion));
 
     Document doc;
@@ -467,8 +459,7 @@ Document documentFrom(const Json& json) {
             const std::string at = "/fonts/" + std::to_string(i);
             const Json& f = (*fonts)[i];
             allowOnly(f, at, {"number", "name"});
-            const auto number = static_cast<int16_t>(
-                readNumber(requireMember(f, "number", at), at + "/number", -32768, 32767));
+            const auto number = readField<int16_t>(f, "number", at);
             const Json& name = requireMember(f, "name", at);
             if (!name.is_string()) fail(at + "/name", "expected a text");
             if (!doc.fonts.emplace(number, name.get<std::string>()).second)
@@ -482,10 +473,8 @@ Document documentFrom(const Json& json) {
             const std::string at = "/durations/" + std::to_string(i);
             const Json& d = (*durations)[i];
             allowOnly(d, at, {"measure", "units"});
-            const auto measure = static_cast<int16_t>(
-                readNumber(requireMember(d, "measure", at), at + "/measure", 1, 32767));
-            const auto units = static_cast<int32_t>(
-                readNumber(requireMember(d, "units", at), at + "/units", 0, INT32_MAX));
+            const auto measure = readField<int16_t>(d, "measure", at, 1);
+            const auto units = readField<int32_t>(d, "units", at, 0);
             if (!doc.measureDurations.emplace(measure, units).second)
                 fail(at + "/measure", "measure " + std::to_string(measure) + " is given twice");
         }

@@ -8,10 +8,6 @@ namespace {
 
 constexpr int64_t kMaxNotes = 12;
 
-[[noreturn]] void fail(const std::string& at, const std::string& problem) {
-    throw FormatError{at, problem};
-}
-
 std::string flagText(uint32_t flags) {
     char text[11];
     std::snprintf(text, sizeof text, "0x%08X", flags);
@@ -44,8 +40,7 @@ EntryNote readNote(const Json& n, const std::string& at) {
 Entry readEntry(const Json& e, const std::string& at) {
     allowOnly(e, at, {"duration", "flags", "notes"});
     Entry entry;
-    entry.duration = static_cast<int32_t>(
-        readNumber(requireMember(e, "duration", at), at + "/duration", 0, INT32_MAX));
+    entry.duration = readField<int32_t>(e, "duration", at, 0);
     entry.flags = static_cast<uint32_t>(readMember(e, "flags", at, 0, UINT32_MAX, 0));
     if (e.contains("notes")) {
         const Json& notes = requireArray(e, "notes", at);
@@ -82,12 +77,9 @@ void readEntries(const Json& json, Document& doc) {
             const std::string at = "/layers/" + std::to_string(i);
             const Json& l = (*layers)[i];
             allowOnly(l, at, {"staff", "measure", "layer", "entries"});
-            const auto staff = static_cast<int16_t>(
-                readNumber(requireMember(l, "staff", at), at + "/staff", 1, 32767));
-            const auto measure = static_cast<int16_t>(
-                readNumber(requireMember(l, "measure", at), at + "/measure", 1, 32767));
-            const auto layer = static_cast<int16_t>(
-                readNumber(requireMember(l, "layer", at), at + "/layer", 0, kHostLayers - 1));
+            const auto staff = readField<int16_t>(l, "staff", at, 1);
+            const auto measure = readField<int16_t>(l, "measure", at, 1);
+            const auto layer = readField<int16_t>(l, "layer", at, 0, kHostLayers - 1);
             const Json& list = requireArray(l, "entries", at);
             if (list.empty()) fail(at + "/entries", "a layer without entries is left out");
             std::vector<Entry> entries;

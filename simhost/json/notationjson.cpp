@@ -22,10 +22,6 @@ const uint32_t kFamilies[] = {fxtag('o', 't', 'D', 'C'),
                               fxtag('o', 't', 'i', 'o')};
 constexpr uint32_t kStaffListRecord = 2;
 
-[[noreturn]] void fail(const std::string& at, const std::string& problem) {
-    throw FormatError{at, problem};
-}
-
 bool ordinary(uint16_t word) { return word <= kLastOrdinaryItem; }
 
 const Json* optionalArray(const Json& object, const char* key) {
@@ -36,8 +32,7 @@ const Json* optionalArray(const Json& object, const char* key) {
 }
 
 uint16_t ordinaryNumber(const Json& object, const char* key, const std::string& at) {
-    return static_cast<uint16_t>(
-        readNumber(requireMember(object, key, at), at + "/" + key, 0, kLastOrdinaryItem));
+    return readField<uint16_t>(object, key, at, 0, kLastOrdinaryItem);
 }
 
 // ---- definitions -----------------------------------------------------------

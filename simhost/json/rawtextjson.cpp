@@ -6,10 +6,6 @@ namespace sim {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& at, const std::string& problem) {
-    throw FormatError{at, problem};
-}
-
 std::string codePoint(uint32_t c) {
     char text[16];
     std::snprintf(text, sizeof text, "U+%04X", c);

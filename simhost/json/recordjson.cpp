@@ -14,10 +14,6 @@ std::string hex(uint32_t value, int digits) {
     return text;
 }
 
-[[noreturn]] void fail(const std::string& at, const std::string& problem) {
-    throw FormatError{at.empty() ? "/" : at, problem};
-}
-
 std::vector<bool> owned(const Layout& layout) {
     std::vector<bool> mine(layout.size, false);
     for (const Field& f : layout.fields)
@@ -116,6 +112,10 @@ void putField(const Field& f, const Json& value, const std::string& at, int16_t 
 }
 
 } // namespace
+
+void fail(const std::string& at, const std::string& problem) {
+    throw FormatError{at.empty() ? "/" : at, problem};
+}
 
 std::string tagText(uint32_t tag) {
     std::string text;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,9 @@ struct FormatError {
     std::string where;
     std::string problem;
 };
+// Throws the FormatError for `problem` at the pointer `at` ("" is the whole
+// document, reported as "/").
+[[noreturn]] void fail(const std::string& at, const std::string& problem);
 
 // "SOMS" when the four characters are printable, else "0x4F025849".
 std::string tagText(uint32_t tag);
@@ -36,6 +40,16 @@ int64_t readMember(const Json& object,
                    int64_t fallback);
 // A member that must be there.
 const Json& requireMember(const Json& object, const char* key, const std::string& at);
+// A member that must be there, read as a number of type T in [low, high]: by
+// default every value T holds.
+template <typename T>
+T readField(const Json& object,
+            const char* key,
+            const std::string& at,
+            int64_t low = std::numeric_limits<T>::min(),
+            int64_t high = std::numeric_limits<T>::max()) {
+    return static_cast<T>(readNumber(requireMember(object, key, at), at + "/" + key, low, high));
+}
 // Refuses an object with members other than the allowed ones (a misspelt name
 // would otherwise be dropped without a word).
 void allowOnly(const Json& object,

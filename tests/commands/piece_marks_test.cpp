@@ -209,13 +209,7 @@ TEST_P(NumberingSplit, StartsNumberingAgainAtOne) {
 
     ASSERT_EQ(invoke(kStartRarAveda, {c.start, c.start}), 1);
 
-    const std::vector<NumberRegion> after = numberRegions();
-    ASSERT_EQ(after.size(), c.after.size());
-    for (size_t i = 0; i < after.size(); ++i) {
-        EXPECT_EQ(after[i].start, c.after[i].start) << "region " << i + 1;
-        EXPECT_EQ(after[i].end, c.after[i].end) << "region " << i + 1;
-        EXPECT_EQ(after[i].startNumber, c.after[i].startNumber) << "region " << i + 1;
-    }
+    EXPECT_EQ(numberRegions(), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(StartRarAveda,

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "tools/kxhost/loading/entrypoints.h"
+#include "tools/kxhost/loading/loadedentrypoints.h"
 
 namespace cmdtest {
 

@@ -140,6 +140,16 @@ Bytes numberRegionRecord(const NumberRegion& region, uint8_t seed) {
     return record;
 }
 
+bool operator==(const NumberRegion& a, const NumberRegion& b) {
+    return a.start == b.start && a.end == b.end && a.startNumber == b.startNumber &&
+           a.base == b.base;
+}
+
+void PrintTo(const NumberRegion& region, std::ostream* out) {
+    *out << "{start " << region.start << ", end " << region.end << ", number " << region.startNumber
+         << ", base " << region.base << "}";
+}
+
 uint16_t putNumberRegion(const NumberRegion& region) {
     const uint16_t item = static_cast<uint16_t>(sim::keys(kNumberRegionTag).size() + 1);
     sim::put(

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace cmdtest {
@@ -70,6 +71,11 @@ struct NumberRegion {
     const char* prefix = nullptr;
     const char* suffix = nullptr;
 };
+// The same measures, numbers and base; prefix and suffix are only written,
+// numberRegions() does not read them back.
+bool operator==(const NumberRegion& a, const NumberRegion& b);
+// How a failed comparison shows a region: "{start 1, end 12, number 1, base 10}".
+void PrintTo(const NumberRegion& region, std::ostream* out);
 // The 196-byte layout; region numbers 1, 2, ... in call order.
 uint16_t putNumberRegion(const NumberRegion& region);
 Bytes numberRegionRecord(const NumberRegion& region, uint8_t seed);

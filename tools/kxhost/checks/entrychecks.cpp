@@ -5,7 +5,7 @@
 #include "abi/lebytes.h"
 #include "simhost/simhost.h"
 #include "tools/kxhost/checks/checks.h"
-#include "tools/kxhost/loading/entrypoints.h"
+#include "tools/kxhost/loading/loadedentrypoints.h"
 #include "tools/kxhost/checks/pluginsession.h"
 #include "tools/kxhost/report/reporttext.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/kxhost/loading/entrypoints.h"
+#include "tools/kxhost/loading/loadedentrypoints.h"
 
 namespace kxhost {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tools/kxhost/loading/entrypoints.h"
+#include "tools/kxhost/loading/loadedentrypoints.h"
 
 namespace kxhost {
 

@@ -1,6 +1,6 @@
 #include "tools/kxhost/report/wantedlayout.h"
 
-#include "musicxml/measureflags.h"
+#include "musicxml/layoutflags.h"
 
 namespace kxhost {
 

@@ -1,4 +1,4 @@
-#include "simhost/internal/undo.h"
+#include "simhost/internal/editbrackets.h"
 
 #include <utility>
 
