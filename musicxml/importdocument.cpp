@@ -39,15 +39,16 @@ std::string measureBytes(int16_t width) {
 
 Json measuresOf(const Score& score) {
     Json measures = Json::array();
-    const PartLayout& first = score.layout().front();
-    for (size_t i = 0; i < first.measures.size(); ++i) {
-        const RecordFlags flags = flagsOf(first.measures[i]);
+    const size_t count = score.layout().front().measures.size();
+    for (size_t i = 0; i < count; ++i) {
+        const MeasureLayout measure = importedMeasure(score.layout(), i);
+        const RecordFlags flags = flagsOf(measure);
         Json m = {{"measure", i + 1},
                   {"aux", hexWord(flags.aux)},
                   {"me", hexWord(flags.me)},
-                  {"barline", first.measures[i].barline},
+                  {"barline", measure.barline},
                   {"new", hexWord(flags.extra)},
-                  {"leftBarline", first.measures[i].leftBarline}};
+                  {"leftBarline", measure.leftBarline}};
         if (score.widths()[i] != 0) m["bytes"] = measureBytes(score.widths()[i]);
         measures.push_back(m);
     }

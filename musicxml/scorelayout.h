@@ -36,7 +36,14 @@ struct MeasureLayout {
 // One per MusicXML part, in file order; every part has the same measure count.
 struct PartLayout {
     std::vector<MeasureLayout> measures; // measure 1 first
+    // The part states key (time) signatures and hides every one of them.
+    bool hidesEveryKey = false;
+    bool hidesEveryTime = false;
 };
 using ScoreLayout = std::vector<PartLayout>;
+
+// Measure `measure` as a document holds it: the first part's layout, with the
+// signatures and full names shown where every part shows them.
+MeasureLayout importedMeasure(const ScoreLayout& layout, size_t measure);
 
 } // namespace musicxml
