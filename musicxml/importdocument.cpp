@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "musicxml/layoutflags.h"
+#include "musicxml/measurenumber.h"
 #include "simhost/simhost.h"
 
 namespace musicxml {
@@ -55,23 +56,29 @@ Json measuresOf(const Score& score) {
     return measures;
 }
 
-// A new region wherever the numbers shown do not go on by one.
+// A new region wherever the numbers shown do not go on by one, or their text
+// around the count changes ("4 4a 5" is three regions).
 Json regionsOf(const PartLayout& part) {
     Json regions = Json::array();
-    int32_t previous = 0;
+    MeasureNumber previous;
     for (size_t i = 0; i < part.measures.size(); ++i) {
-        const int32_t number = std::stoi(part.measures[i].number);
-        if (i == 0 || number != previous + 1) {
+        // The score read every number it kept into this form.
+        const MeasureNumber number = readMeasureNumber(part.measures[i].number).value();
+        if (i == 0 || number.value != previous.value + 1 || number.prefix != previous.prefix ||
+            number.suffix != previous.suffix) {
             const auto item = regions.size() + 1;
-            regions.push_back({{"region", item},
-                               {"layout", "current"},
-                               {"startMeasure", i + 1},
-                               {"lastMeasure", i + 1},
-                               {"startChar", kDigitZero},
-                               {"base", kDecimal},
-                               {"startNumber", number},
-                               {"flags", kCountFromOne},
-                               {"id", item}});
+            Json region = {{"region", item},
+                           {"layout", "current"},
+                           {"startMeasure", i + 1},
+                           {"lastMeasure", i + 1},
+                           {"startChar", kDigitZero},
+                           {"base", kDecimal},
+                           {"startNumber", number.value}};
+            if (!number.prefix.empty()) region["prefix"] = number.prefix;
+            if (!number.suffix.empty()) region["suffix"] = number.suffix;
+            region["flags"] = kCountFromOne;
+            region["id"] = item;
+            regions.push_back(region);
         }
         regions.back()["lastMeasure"] = i + 1;
         previous = number;

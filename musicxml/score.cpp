@@ -7,6 +7,8 @@
 #include <map>
 #include <pugixml.hpp>
 
+#include "musicxml/measurenumber.h"
+#include "musicxml/piecestarts.h"
 #include "musicxml/scorearchive.h"
 #include "musicxml/scoreencoding.h"
 
@@ -298,7 +300,7 @@ void Score::readLayout() {
         const std::vector<pugi::xml_node> nodes = measures(p);
         PartLayout part;
         part.measures.resize(nodes.size());
-        int32_t number = 0;
+        MeasureNumber number;
         int32_t duration = kWholeNote;
         size_t restStart = 0, restEnd = 0; // the last rest: its first measure and the one after it
         int32_t restLength = 0;
@@ -332,17 +334,17 @@ void Score::readLayout() {
             // A shown text (MusicXML 4.0) is what readers see; the number is its id.
             const std::string shown =
                 m.attribute("text") ? m.attribute("text").value() : numberAttribute.value();
-            if (isDecimal(shown) && std::atoi(shown.c_str()) <= 30000) {
-                number = std::atoi(shown.c_str());
+            if (std::optional<MeasureNumber> read = readMeasureNumber(shown)) {
+                number = *read;
             } else {
-                number = i == 0 ? 1 : number + 1;
+                number = MeasureNumber{"", i == 0 ? 1 : number.value + 1, ""};
                 if (p == 0)
-                    warnings_.push_back(
-                        name_ + ": " + placeOf(m) + ": measure " + std::to_string(i + 1) +
-                        " is numbered \"" + shown + "\", which is not a number; " +
-                        "not carried, the document numbers it " + std::to_string(number));
+                    warnings_.push_back(name_ + ": " + placeOf(m) + ": measure " +
+                                        std::to_string(i + 1) + " is numbered \"" + shown +
+                                        "\", which no number region shows; " +
+                                        "not carried, the document numbers it " + number.text());
             }
-            out.number = std::to_string(number);
+            out.number = number.text();
 
             for (bool left : {false, true}) {
                 pugi::xml_node bar = barlineAt(m, left);
@@ -410,6 +412,16 @@ void Score::readLayout() {
         part.hidesEveryKey = statedKeys > 0 && shownKeys == 0;
         part.hidesEveryTime = statedTimes > 0 && shownTimes == 0;
         layout_.push_back(std::move(part));
+    }
+    // A piece start that the file shows gets the marks of one, and full names
+    // as the plug-in gives it: so Fix Indent knows it again after a save.
+    for (const size_t start : pieceStarts(layout_.front())) {
+        if (start == 0) continue; // the score's own start
+        for (PartLayout& part : layout_) {
+            part.measures[start].pieceStart = true;
+            part.measures[start].fullNames = true;
+            part.measures[start - 1].pieceEnd = true;
+        }
     }
 }
 

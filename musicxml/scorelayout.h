@@ -31,6 +31,10 @@ struct MeasureLayout {
     bool showTime = false;
     bool fullNames = false; // full part names, not abbreviations, at this system
     int16_t rest = 0;       // length of a multimeasure rest that starts here, 0 for none
+    // A new piece starts here, or the piece before one ends here: the marks
+    // Start Rar Aveda sets, which the file shows only by what they did.
+    bool pieceStart = false;
+    bool pieceEnd = false;
 };
 
 // One per MusicXML part, in file order; every part has the same measure count.

@@ -761,24 +761,22 @@ TEST(MusicXmlImport, RefusesAFileTooLargeToBeAScore) {
     std::filesystem::remove(big);
 }
 
-TEST(MusicXmlImport, NumbersThatAreNotNumbersAreWarnedAboutAndCountedOn) {
-    struct Case {
-        const char* number;
-        const char* shownAs;
-    };
-    for (const Case& c : {Case{"12a", "3"}, Case{"X1", "3"}}) {
-        SCOPED_TRACE(c.number);
+// A number that no region can show is warned about, and the measure counts on
+// from the one before.
+TEST(MusicXmlImport, NumbersNoRegionShowsAreWarnedAboutAndCountedOn) {
+    for (const std::string& number : std::vector<std::string>{
+             "Coda", "1-2", "\xE2\x85\xA3", "31000", std::string(25, 'X') + "1"}) {
+        SCOPED_TRACE(number);
         const std::string input = scratch("odd-number.musicxml");
         writeFile(input,
-                  fixtureWith("<measure number=\"3\">",
-                              std::string("<measure number=\"") + c.number + "\">"));
+                  fixtureWith("<measure number=\"3\">", "<measure number=\"" + number + "\">"));
         const std::string doc = scratch("odd-number.json");
         Outcome o = runKxhost({"import", input, "-o", doc});
         ASSERT_EQ(o.status, 0) << o.err;
         EXPECT_NE(o.err.find("kxhost: warning: " + input + ": line "), std::string::npos) << o.err;
-        EXPECT_NE(o.err.find(std::string("measure 3 is numbered \"") + c.number +
-                             "\", which is not a number; not carried, the document numbers it " +
-                             c.shownAs),
+        EXPECT_NE(o.err.find("measure 3 is numbered \"" + number +
+                             "\", which no number region shows; not carried, the document "
+                             "numbers it 3"),
                   std::string::npos)
             << o.err;
         // Measures 1 to 4 stay one region.
@@ -1202,6 +1200,151 @@ TEST(MusicXmlRealScores, TheNewPieceTakesSystemOnesMarginText) {
             print.child("system-layout").child("system-margins").child("left-margin").text().get(),
             margin);
     }
+}
+
+// A file that Start Rar Aveda wrote shows its new piece only by what the
+// command did there. Import knows the piece again by that and gives it the
+// marks, so Fix Indent run on the file later keeps system 1's indent there.
+TEST(MusicXmlRealScores, ANewPieceInTheFileIsKnownAgain) {
+    const std::string after = scratch("known-again.musicxml");
+    runNewPiece(fixture(), "6", after);
+    const std::string doc = scratch("known-again.json");
+    ASSERT_EQ(runKxhost({"import", after, "-o", doc}).status, 0);
+    const Json d = jsonOf(doc);
+    // Piece start with full names; its key and time; the end of the piece before.
+    EXPECT_EQ(d["measures"][5]["aux"], "0x8800");
+    EXPECT_EQ(d["measures"][5]["me"], "0x8C00");
+    EXPECT_EQ(d["measures"][4]["aux"], "0x4000");
+    EXPECT_EQ(d["measures"][4]["me"], "0x2400");
+    // Measure 7 starts again at 1 on a new page, but after a regular barline.
+    EXPECT_EQ(d["measures"][6]["aux"], "0x0000");
+    EXPECT_EQ(d["measures"][6]["me"], "0x0000");
+
+    const std::string fixed = scratch("known-again.fixed.musicxml");
+    Outcome o = runKxhost({"run",
+                           realPlugin(),
+                           "--musicxml",
+                           after,
+                           "--item",
+                           "1",
+                           "--measures",
+                           "1-8",
+                           "-o",
+                           fixed});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const pugi::xml_document xml = parsed(fileText(fixed));
+    const auto parts = measuresOf(xml);
+    auto margin = [&](size_t measure) {
+        return std::string(parts[0][measure - 1]
+                               .node.child("print")
+                               .child("system-layout")
+                               .child("system-margins")
+                               .child("left-margin")
+                               .text()
+                               .get());
+    };
+    EXPECT_EQ(margin(6), "100");
+    EXPECT_EQ(margin(4), "0.00");
+    EXPECT_EQ(margin(7), "0.00");
+}
+
+// A score of one part whose measures show `numbers`, a system every 5 measures.
+std::string numberedScore(const std::vector<std::string>& numbers) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<score-partwise version=\"4.0\">\n"
+                       "  <part-list><score-part id=\"P1\"><part-name>Voice</part-name>"
+                       "</score-part></part-list>\n  <part id=\"P1\">\n";
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        text += "    <measure number=\"" + numbers[i] + "\">";
+        if (i == 0)
+            text += "<attributes><divisions>1</divisions><time><beats>4</beats>"
+                    "<beat-type>4</beat-type></time></attributes>";
+        if (i > 0 && i % 5 == 0) text += "<print new-system=\"yes\"/>";
+        text += "<note><rest measure=\"yes\"/><duration>4</duration></note></measure>\n";
+    }
+    return text + "  </part>\n</score-partwise>\n";
+}
+
+std::vector<std::string> shownNumbers(const std::string& text) {
+    std::vector<std::string> out;
+    const pugi::xml_document xml = parsed(text);
+    const auto parts = measuresOf(xml);
+    for (const Measure& m : parts.front()) out.push_back(m.node.attribute("number").value());
+    return out;
+}
+
+using Numbers = std::vector<std::string>;
+
+// "4a" repeats the number before it with a suffix, "X1" counts behind a prefix:
+// each is a region of its own that the host shows as the file does, and that
+// export writes back when the document moves it.
+TEST(MusicXmlRealScores, SplitAndUncountedMeasureNumbersBecomeRegions) {
+    // First and last measure, start number, prefix, suffix.
+    using Region = std::tuple<int, int, int, std::string, std::string>;
+    struct Case {
+        const char* name;
+        Numbers numbers;
+        std::vector<Region> regions;
+    };
+    const std::vector<Case> cases = {
+        {"split measures",
+         {"0", "1", "2", "3", "4", "4a", "5", "6", "7", "8", "8a", "9", "10", "11", "12"},
+         {{1, 5, 0, "", ""},
+          {6, 6, 4, "", "a"},
+          {7, 10, 5, "", ""},
+          {11, 11, 8, "", "a"},
+          {12, 15, 9, "", ""}}},
+        {"uncounted measures",
+         {"1", "2", "3", "X1", "X2", "4", "5"},
+         {{1, 3, 1, "", ""}, {4, 5, 1, "X", ""}, {6, 7, 4, "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = scratch("split-numbers.musicxml");
+        writeFile(input, numberedScore(c.numbers));
+        const std::string doc = scratch("split-numbers.json");
+        Outcome o = runKxhost({"import", input, "-o", doc});
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.err, "");
+        std::vector<Region> regions;
+        const Json d = jsonOf(doc);
+        for (const Json& r : d["numberRegions"])
+            regions.emplace_back(r["startMeasure"],
+                                 r["lastMeasure"],
+                                 r["startNumber"],
+                                 r.value("prefix", ""),
+                                 r.value("suffix", ""));
+        EXPECT_EQ(regions, c.regions);
+        const std::string back = scratch("split-numbers.back.musicxml");
+        ASSERT_EQ(runKxhost({"export", doc, "--into", input, "-o", back}).status, 0);
+        EXPECT_TRUE(fileText(back) == fileText(input));
+    }
+
+    // The regions a new piece at measure 8 leaves when it shifts those that
+    // only went on with the old numbering: export writes their texts.
+    const std::string input = scratch("split-numbers.musicxml");
+    writeFile(input, numberedScore(cases[0].numbers));
+    const std::string doc = scratch("split-numbers.json");
+    ASSERT_EQ(runKxhost({"import", input, "-o", doc}).status, 0);
+    Json d = jsonOf(doc);
+    Json& r = d["numberRegions"];
+    r[2]["lastMeasure"] = 7;
+    Json restart = r[2];
+    restart["region"] = 6;
+    restart["id"] = 6;
+    restart["startMeasure"] = 8;
+    restart["lastMeasure"] = 10;
+    restart["startNumber"] = 1;
+    r.push_back(restart);
+    r[3]["startNumber"] = 3;
+    r[4]["startNumber"] = 4;
+    writeFile(doc, d.dump());
+    const std::string out = scratch("split-numbers.after.musicxml");
+    Outcome o = runKxhost({"export", doc, "--into", input, "-o", out});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(
+        shownNumbers(fileText(out)),
+        (Numbers{"0", "1", "2", "3", "4", "4a", "5", "1", "2", "3", "3a", "4", "5", "6", "7"}));
 }
 
 } // namespace
