@@ -11,13 +11,16 @@
 #include "musicxml/importdocument.h"
 #include "musicxml/score.h"
 
-// The layout a document made by import asks for: the first part's in every
-// part, with each part's own rests.
+// The layout a document made by import asks for: the measures as the document
+// holds them in every part, with each part's own rests.
 musicxml::ScoreLayout asImported(const musicxml::ScoreLayout& shown) {
     musicxml::ScoreLayout wanted(shown.size(), shown.front());
-    for (size_t p = 0; p < shown.size(); ++p)
-        for (size_t i = 0; i < shown[p].measures.size(); ++i)
+    for (size_t p = 0; p < shown.size(); ++p) {
+        for (size_t i = 0; i < shown[p].measures.size(); ++i) {
+            wanted[p].measures[i] = musicxml::importedMeasure(shown, i);
             wanted[p].measures[i].rest = shown[p].measures[i].rest;
+        }
+    }
     return wanted;
 }
 

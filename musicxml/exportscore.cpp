@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "musicxml/elementorder.h"
+#include "musicxml/scoreencoding.h"
 
 namespace musicxml {
 
@@ -73,10 +74,19 @@ void setAttribute(pugi::xml_node element, const char* name, const std::string& v
     a.set_value(value.c_str());
 }
 
+bool states(pugi::xml_node measure, const char* name) {
+    for (pugi::xml_node a : measure.children("attributes"))
+        if (a.child(name)) return true;
+    return false;
+}
+
 struct MeasureEditor {
     pugi::xml_node measure;
     double unitsPerTenth;
     double rightMargin;
+    // System 1's indent, and how the file writes it.
+    int16_t firstIndent;
+    const std::string& firstIndentText;
 
     pugi::xml_node print() {
         if (pugi::xml_node p = measure.child("print")) return p;
@@ -110,13 +120,23 @@ struct MeasureEditor {
         }
     }
 
+    // The print that sets the measure's margins, else its first.
+    pugi::xml_node marginPrint() {
+        for (pugi::xml_node p : measure.children("print"))
+            if (p.child("system-layout").child("system-margins").child("left-margin")) return p;
+        return print();
+    }
+
     void setIndent(int16_t units) {
-        pugi::xml_node layout = childInOrder(print(), "system-layout", kPrintOrder);
+        pugi::xml_node layout = childInOrder(marginPrint(), "system-layout", kPrintOrder);
         pugi::xml_node margins = layout.child("system-margins");
         if (!margins) margins = insertBefore(layout, "system-margins", firstElement(layout));
         pugi::xml_node left = margins.child("left-margin");
         if (!left) left = insertBefore(margins, "left-margin", firstElement(margins));
-        setText(left, tenths(units / unitsPerTenth));
+        // System 1's indent is written as system 1 writes it: the same units
+        // may come from other tenths than the ones rounded here.
+        const bool likeFirst = units == firstIndent && !firstIndentText.empty();
+        setText(left, likeFirst ? firstIndentText : tenths(units / unitsPerTenth));
         if (!margins.child("right-margin"))
             setText(insertBefore(margins, "right-margin", {}), tenths(rightMargin));
     }
@@ -159,13 +179,26 @@ struct MeasureEditor {
         setText(barStyle, *name ? name : barStyleName(kBarlineRegular));
     }
 
-    // Copies of the signatures in force, stated again here.
-    void restate(const std::vector<pugi::xml_node>& signatures) {
+    // The signatures in force stated again here, shown where `show` says so:
+    // those the measure hides, else copies of the ones before it.
+    void restate(const std::vector<pugi::xml_node>& signatures, bool show) {
         if (signatures.empty()) return;
+        const char* name = signatures.front().name();
+        bool stated = false;
+        for (pugi::xml_node a : measure.children("attributes")) {
+            for (pugi::xml_node s : a.children(name)) {
+                stated = true;
+                if (show) s.remove_attribute("print-object");
+            }
+        }
+        if (stated) return;
         pugi::xml_node into = attributes();
         // A stand-in marks where the signatures go, then gives way to them.
-        pugi::xml_node place = childInOrder(into, signatures.front().name(), kAttributesOrder);
-        for (pugi::xml_node s : signatures) into.insert_copy_before(s, place);
+        pugi::xml_node place = childInOrder(into, name, kAttributesOrder);
+        for (pugi::xml_node s : signatures) {
+            pugi::xml_node copy = into.insert_copy_before(s, place);
+            if (show) copy.remove_attribute("print-object");
+        }
         into.remove_child(place);
     }
 
@@ -234,6 +267,27 @@ size_t elementEnd(const std::string& text, const pugi::xml_node& element, const 
     return text.find('>', close) + 1;
 }
 
+// The first line break in text[start, end): "\n", "\r\n" or "\r"; "" for none.
+std::string lineBreakIn(const std::string& text, size_t start, size_t end) {
+    const size_t at = text.find_first_of("\r\n", start);
+    if (at == std::string::npos || at >= end) return "";
+    if (text[at] == '\n') return "\n";
+    return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
+}
+
+void withLineBreaks(const std::string& text, const std::string& lineBreak, std::string& out) {
+    if (lineBreak.empty() || lineBreak == "\n") {
+        out += text;
+        return;
+    }
+    for (const char c : text) {
+        if (c == '\n')
+            out += lineBreak;
+        else
+            out += c;
+    }
+}
+
 } // namespace
 
 std::string exportScore(Score& original, const ScoreLayout& wanted) {
@@ -252,16 +306,28 @@ std::string exportScore(Score& original, const ScoreLayout& wanted) {
     };
     std::vector<Span> changed;
     const std::string& text = original.text();
+    std::vector<MeasureLayout> imported;
+    for (size_t i = 0; i < shown.front().measures.size(); ++i)
+        imported.push_back(importedMeasure(shown, i));
     for (size_t p = 0; p < shown.size(); ++p) {
         std::vector<pugi::xml_node> nodes = original.measures(p);
         std::vector<pugi::xml_node> keys, times;
         for (size_t i = 0; i < nodes.size(); ++i) {
-            // What import read from the first part is what every part is held to,
-            // so a part that disagrees with the first keeps its own markup unless
-            // the document changes that measure; only rests are each part's own.
-            const MeasureLayout& is = shown[0].measures[i];
+            // What import read is what every part is held to, so a part that
+            // disagrees keeps its own markup unless the document changes that
+            // measure. What the document asks for anew each part then gets where
+            // it does not show it already; rests are each part's own.
+            const MeasureLayout& is = imported[i];
+            const MeasureLayout& own = shown[p].measures[i];
             const MeasureLayout& want = wanted[p].measures.at(i);
-            MeasureEditor edit{nodes[i], original.unitsPerTenth(), original.defaultRightMargin()};
+            MeasureEditor edit{nodes[i],
+                               original.unitsPerTenth(),
+                               original.defaultRightMargin(),
+                               shown[0].measures[0].indent,
+                               original.firstIndentText()};
+            const auto asked = [&](bool MeasureLayout::*shows) {
+                return want.*shows && !(is.*shows) && !(own.*shows);
+            };
             bool touched = false;
             auto change = [&touched](bool differs) { return touched |= differs, differs; };
 
@@ -272,9 +338,14 @@ std::string exportScore(Score& original, const ScoreLayout& wanted) {
             if (change(want.number != is.number)) edit.setNumber(want.number);
             if (change(want.barline != is.barline)) edit.setBarline(want.barline, false);
             if (change(want.leftBarline != is.leftBarline)) edit.setBarline(want.leftBarline, true);
-            if (change(want.showKey && !is.showKey)) edit.restate(keys);
-            if (change(want.showTime && !is.showTime)) edit.restate(times);
-            if (change(want.fullNames && !is.fullNames))
+            // A part that hides every one of its signatures keeps them hidden.
+            if (change(asked(&MeasureLayout::showKey) &&
+                       !(shown[p].hidesEveryKey && states(nodes[i], "key"))))
+                edit.restate(keys, !shown[p].hidesEveryKey);
+            if (change(asked(&MeasureLayout::showTime) &&
+                       !(shown[p].hidesEveryTime && states(nodes[i], "time"))))
+                edit.restate(times, !shown[p].hidesEveryTime);
+            if (change(asked(&MeasureLayout::fullNames)))
                 edit.showFullName(original.parts()[p].name);
             if (change(want.rest != shown[p].measures[i].rest)) edit.setRest(want.rest);
 
@@ -294,16 +365,19 @@ std::string exportScore(Score& original, const ScoreLayout& wanted) {
     });
     std::string out;
     out.reserve(text.size() + changed.size() * 64);
+    const std::string fileBreak = lineBreakIn(text, 0, text.size());
     size_t at = 0;
     for (const Span& span : changed) {
         out.append(text, at, span.start - at);
         std::ostringstream element;
         span.node.print(element, "", pugi::format_raw, pugi::encoding_utf8);
-        out += element.str();
+        // The parser read every line break as LF; the measure gets its own back.
+        const std::string measureBreak = lineBreakIn(text, span.start, span.end);
+        withLineBreaks(element.str(), measureBreak.empty() ? fileBreak : measureBreak, out);
         at = span.end;
     }
     out.append(text, at, std::string::npos);
-    return out;
+    return encodeScore(out, original.encoding());
 }
 
 } // namespace musicxml

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "musicxml/layoutflags.h"
+#include "musicxml/measurenumber.h"
 #include "simhost/simhost.h"
 
 namespace musicxml {
@@ -39,38 +40,45 @@ std::string measureBytes(int16_t width) {
 
 Json measuresOf(const Score& score) {
     Json measures = Json::array();
-    const PartLayout& first = score.layout().front();
-    for (size_t i = 0; i < first.measures.size(); ++i) {
-        const RecordFlags flags = flagsOf(first.measures[i]);
+    const size_t count = score.layout().front().measures.size();
+    for (size_t i = 0; i < count; ++i) {
+        const MeasureLayout measure = importedMeasure(score.layout(), i);
+        const RecordFlags flags = flagsOf(measure);
         Json m = {{"measure", i + 1},
                   {"aux", hexWord(flags.aux)},
                   {"me", hexWord(flags.me)},
-                  {"barline", first.measures[i].barline},
+                  {"barline", measure.barline},
                   {"new", hexWord(flags.extra)},
-                  {"leftBarline", first.measures[i].leftBarline}};
+                  {"leftBarline", measure.leftBarline}};
         if (score.widths()[i] != 0) m["bytes"] = measureBytes(score.widths()[i]);
         measures.push_back(m);
     }
     return measures;
 }
 
-// A new region wherever the numbers shown do not go on by one.
+// A new region wherever the numbers shown do not go on by one, or their text
+// around the count changes ("4 4a 5" is three regions).
 Json regionsOf(const PartLayout& part) {
     Json regions = Json::array();
-    int32_t previous = 0;
+    MeasureNumber previous;
     for (size_t i = 0; i < part.measures.size(); ++i) {
-        const int32_t number = std::stoi(part.measures[i].number);
-        if (i == 0 || number != previous + 1) {
+        // The score read every number it kept into this form.
+        const MeasureNumber number = readMeasureNumber(part.measures[i].number).value();
+        if (i == 0 || number.value != previous.value + 1 || number.prefix != previous.prefix ||
+            number.suffix != previous.suffix) {
             const auto item = regions.size() + 1;
-            regions.push_back({{"region", item},
-                               {"layout", "current"},
-                               {"startMeasure", i + 1},
-                               {"lastMeasure", i + 1},
-                               {"startChar", kDigitZero},
-                               {"base", kDecimal},
-                               {"startNumber", number},
-                               {"flags", kCountFromOne},
-                               {"id", item}});
+            Json region = {{"region", item},
+                           {"layout", "current"},
+                           {"startMeasure", i + 1},
+                           {"lastMeasure", i + 1},
+                           {"startChar", kDigitZero},
+                           {"base", kDecimal},
+                           {"startNumber", number.value}};
+            if (!number.prefix.empty()) region["prefix"] = number.prefix;
+            if (!number.suffix.empty()) region["suffix"] = number.suffix;
+            region["flags"] = kCountFromOne;
+            region["id"] = item;
+            regions.push_back(region);
         }
         regions.back()["lastMeasure"] = i + 1;
         previous = number;

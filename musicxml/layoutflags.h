@@ -20,6 +20,14 @@ inline RecordFlags flagsOf(const MeasureLayout& m) {
     if (m.fullNames) f.aux |= kAuxFullNames;
     if (m.showKey) f.me |= kMeKeyShown;
     if (m.showTime) f.me |= kMeTimeShown;
+    if (m.pieceStart) {
+        f.aux |= kAuxPieceStart;
+        f.me |= kMePieceStart;
+    }
+    if (m.pieceEnd) {
+        f.aux |= kAuxPieceEnd;
+        f.me |= kMePieceEnd;
+    }
     return f;
 }
 

@@ -7,7 +7,10 @@
 #include <map>
 #include <pugixml.hpp>
 
+#include "musicxml/measurenumber.h"
+#include "musicxml/piecestarts.h"
 #include "musicxml/scorearchive.h"
+#include "musicxml/scoreencoding.h"
 
 namespace musicxml {
 
@@ -20,8 +23,10 @@ constexpr double kDefaultUnitsPerTenth = 2.4;
 // A margin or width beyond these is taken for a broken file, not a layout.
 constexpr int32_t kMinMargin = -1000, kMaxMargin = 10000;
 constexpr int32_t kMaxWidth = 10000;
-// Measure numbers and rest ends are 16-bit in the host's records.
+// Measure numbers and rest ends are 16-bit in the host's records, and so are
+// staff numbers.
 constexpr size_t kMaxMeasures = 32000;
+constexpr int32_t kMaxStaves = 32767;
 constexpr int32_t kWholeNote = 4096;
 
 const char* const kBarStyles[] = {
@@ -65,22 +70,22 @@ Score Score::read(const std::string& path, const std::string& name) {
     return parse(readScoreText(path, name, kMaxScoreBytes), name);
 }
 
-Score Score::parse(std::string text, const std::string& name) {
-    if (text.size() > kMaxScoreBytes)
-        throw ScoreError(name + ": " + std::to_string(text.size()) +
+Score Score::parse(const std::string& bytes, const std::string& name) {
+    if (bytes.size() > kMaxScoreBytes)
+        throw ScoreError(name + ": " + std::to_string(bytes.size()) +
                          " bytes; scores of more than " + std::to_string(kMaxScoreBytes) +
                          " bytes are not read");
-    // Export splices measures back into this very text, so it must be the text
-    // the tree was parsed from: UTF-8, which is what notation programs write.
-    if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0)
-        throw ScoreError(name +
-                         ": encoded in UTF-16; only UTF-8 scores are read (convert it first)");
     Score score;
     score.name_ = name;
-    score.text_ = std::move(text);
+    // Export splices measures back into this very text, so it is the text the
+    // tree was parsed from, and goes back into the file's encoding after.
+    score.text_ = decodeScore(bytes, name, score.encoding_);
+    // A line ends at LF, CR LF or a lone CR, as XML reads them.
     score.lineStarts_.push_back(0);
-    for (size_t i = 0; i < score.text_.size(); ++i)
-        if (score.text_[i] == '\n') score.lineStarts_.push_back(i + 1);
+    const std::string& text = score.text_;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            score.lineStarts_.push_back(i + 1);
 
     // Whitespace, comments and the prolog stay in the tree: export writes back
     // what it did not change as it was.
@@ -141,6 +146,7 @@ void Score::readParts() {
     }
     size_t firstCount = 0;
     std::string firstId;
+    int32_t totalStaves = 0;
     for (pugi::xml_node p : root.children("part")) {
         const std::string id = p.attribute("id").value();
         auto found = listed.find(id);
@@ -154,6 +160,11 @@ void Score::readParts() {
             throw ScoreError(name_ + ": " + placeOf(p) + ": part " + id + " has " +
                              std::to_string(staves) + " staves (1 to 64 are read)");
         part.staves = static_cast<int16_t>(staves);
+        totalStaves += staves;
+        if (totalStaves > kMaxStaves)
+            throw ScoreError(name_ + ": " + placeOf(p) + ": part " + id + " brings the score to " +
+                             std::to_string(totalStaves) + " staves; at most " +
+                             std::to_string(kMaxStaves) + " are read");
         const auto count = static_cast<size_t>(
             std::distance(p.children("measure").begin(), p.children("measure").end()));
         if (parts_.empty()) {
@@ -220,10 +231,25 @@ pugi::xml_node barlineAt(pugi::xml_node measure, bool left) {
     return {};
 }
 
-bool statesChild(pugi::xml_node measure, const char* name) {
+bool hidden(pugi::xml_node element) {
+    return std::strcmp(element.attribute("print-object").value(), "no") == 0;
+}
+
+// A signature the file hides is stated but not shown.
+bool showsChild(pugi::xml_node measure, const char* name) {
     for (pugi::xml_node a : measure.children("attributes"))
-        if (a.child(name)) return true;
+        for (pugi::xml_node signature : a.children(name))
+            if (!hidden(signature)) return true;
     return false;
+}
+
+void countSignatures(pugi::xml_node measure, const char* name, size_t& stated, size_t& shown) {
+    for (pugi::xml_node a : measure.children("attributes")) {
+        for (pugi::xml_node signature : a.children(name)) {
+            ++stated;
+            shown += hidden(signature) ? 0 : 1;
+        }
+    }
 }
 
 int32_t durationOf(pugi::xml_node time, int32_t previous) {
@@ -263,6 +289,7 @@ void Score::readLayout() {
     }
     pugi::xml_node margins = defaults.child("system-layout").child("system-margins");
     if (pugi::xml_node left = margins.child("left-margin")) {
+        firstIndentText_ = left.text().get();
         defaultLeft_ = tenthsOf(*this, left, "<left-margin>");
         unitsOf(*this, left, defaultLeft_, "<left-margin>", kMinMargin, kMaxMargin);
     }
@@ -273,23 +300,32 @@ void Score::readLayout() {
         const std::vector<pugi::xml_node> nodes = measures(p);
         PartLayout part;
         part.measures.resize(nodes.size());
-        int32_t number = 0;
+        MeasureNumber number;
         int32_t duration = kWholeNote;
+        size_t restStart = 0, restEnd = 0; // the last rest: its first measure and the one after it
+        int32_t restLength = 0;
+        size_t statedKeys = 0, shownKeys = 0, statedTimes = 0, shownTimes = 0;
         for (size_t i = 0; i < nodes.size(); ++i) {
             pugi::xml_node m = nodes[i];
             MeasureLayout& out = part.measures[i];
-            pugi::xml_node print = m.child("print");
 
-            out.systemStart = i == 0 ||
-                              std::strcmp(print.attribute("new-system").value(), "yes") == 0 ||
-                              std::strcmp(print.attribute("new-page").value(), "yes") == 0;
+            // A measure may hold several prints; each says something of its own.
+            pugi::xml_node left, nameDisplay;
+            out.systemStart = i == 0;
+            for (pugi::xml_node print : m.children("print")) {
+                out.systemStart |= std::strcmp(print.attribute("new-system").value(), "yes") == 0 ||
+                                   std::strcmp(print.attribute("new-page").value(), "yes") == 0;
+                if (!left)
+                    left =
+                        print.child("system-layout").child("system-margins").child("left-margin");
+                if (!nameDisplay) nameDisplay = print.child("part-name-display");
+            }
             // Every measure gets the indent it would have as a system start, so
             // export can tell whether a new system there needs a margin written.
-            pugi::xml_node left =
-                print.child("system-layout").child("system-margins").child("left-margin");
             const double tenths = left ? tenthsOf(*this, left, "<left-margin>") : defaultLeft_;
             out.indent =
                 unitsOf(*this, left ? left : m, tenths, "<left-margin>", kMinMargin, kMaxMargin);
+            if (p == 0 && i == 0 && left) firstIndentText_ = left.text().get();
 
             pugi::xml_attribute numberAttribute = m.attribute("number");
             if (!numberAttribute)
@@ -298,17 +334,17 @@ void Score::readLayout() {
             // A shown text (MusicXML 4.0) is what readers see; the number is its id.
             const std::string shown =
                 m.attribute("text") ? m.attribute("text").value() : numberAttribute.value();
-            if (isDecimal(shown) && std::atoi(shown.c_str()) <= 30000) {
-                number = std::atoi(shown.c_str());
+            if (std::optional<MeasureNumber> read = readMeasureNumber(shown)) {
+                number = *read;
             } else {
-                number = i == 0 ? 1 : number + 1;
+                number = MeasureNumber{"", i == 0 ? 1 : number.value + 1, ""};
                 if (p == 0)
-                    warnings_.push_back(
-                        name_ + ": " + placeOf(m) + ": measure " + std::to_string(i + 1) +
-                        " is numbered \"" + shown + "\", which is not a number; " +
-                        "not carried, the document numbers it " + std::to_string(number));
+                    warnings_.push_back(name_ + ": " + placeOf(m) + ": measure " +
+                                        std::to_string(i + 1) + " is numbered \"" + shown +
+                                        "\", which no number region shows; " +
+                                        "not carried, the document numbers it " + number.text());
             }
-            out.number = std::to_string(number);
+            out.number = number.text();
 
             for (bool left : {false, true}) {
                 pugi::xml_node bar = barlineAt(m, left);
@@ -323,9 +359,11 @@ void Score::readLayout() {
                 }
                 (left ? out.leftBarline : out.barline) = code;
             }
-            out.showKey = statesChild(m, "key");
-            out.showTime = statesChild(m, "time");
-            out.fullNames = i == 0 || print.child("part-name-display");
+            out.showKey = showsChild(m, "key");
+            out.showTime = showsChild(m, "time");
+            countSignatures(m, "key", statedKeys, shownKeys);
+            countSignatures(m, "time", statedTimes, shownTimes);
+            out.fullNames = i == 0 || nameDisplay;
 
             for (pugi::xml_node a : m.children("attributes")) {
                 pugi::xml_node rest = a.child("measure-style").child("multiple-rest");
@@ -337,7 +375,16 @@ void Score::readLayout() {
                                      rest.text().get() + "\" measures at measure " +
                                      std::to_string(i + 1) + " (1 to " + std::to_string(left) +
                                      " fit)");
+                // Which of two overlapping rests a reader draws is anyone's guess.
+                if (restEnd > i)
+                    throw ScoreError(name_ + ": " + placeOf(rest) + ": part " + parts_[p].id +
+                                     ": a multimeasure rest at measure " + std::to_string(i + 1) +
+                                     " starts inside the one of " + std::to_string(restLength) +
+                                     " at measure " + std::to_string(restStart + 1));
                 out.rest = static_cast<int16_t>(length);
+                restStart = i;
+                restLength = length;
+                restEnd = i + static_cast<size_t>(length);
             }
 
             if (p == 0) {
@@ -346,7 +393,10 @@ void Score::readLayout() {
                     char* end = nullptr;
                     const double tenths = std::strtod(w.value(), &end);
                     const double units = std::round(tenths * unitsPerTenth_);
-                    if (*w.value() == '\0' || *end != '\0' || !(units >= 1 && units <= kMaxWidth))
+                    // MuseScore writes 0 for the measures inside a multimeasure rest.
+                    const bool notGiven = *w.value() != '\0' && *end == '\0' && tenths == 0;
+                    if (!notGiven &&
+                        (*w.value() == '\0' || *end != '\0' || !(units >= 1 && units <= kMaxWidth)))
                         throw ScoreError(name_ + ": " + placeOf(m) + ": measure " +
                                          std::to_string(i + 1) + " has width \"" + w.value() +
                                          "\" (1 to " + std::to_string(kMaxWidth) +
@@ -359,7 +409,19 @@ void Score::readLayout() {
                 durations_.push_back(duration);
             }
         }
+        part.hidesEveryKey = statedKeys > 0 && shownKeys == 0;
+        part.hidesEveryTime = statedTimes > 0 && shownTimes == 0;
         layout_.push_back(std::move(part));
+    }
+    // A piece start that the file shows gets the marks of one, and full names
+    // as the plug-in gives it: so Fix Indent knows it again after a save.
+    for (const size_t start : pieceStarts(layout_.front())) {
+        if (start == 0) continue; // the score's own start
+        for (PartLayout& part : layout_) {
+            part.measures[start].pieceStart = true;
+            part.measures[start].fullNames = true;
+            part.measures[start - 1].pieceEnd = true;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "musicxml/scoreencoding.h"
 #include "musicxml/scorelayout.h"
 
 namespace pugi {
@@ -43,15 +44,17 @@ public:
     // Reads a partwise MusicXML file, plain or compressed (.mxl: the root file its
     // container names). `name` stands for the file in messages. Throws ScoreError.
     static Score read(const std::string& path, const std::string& name);
-    // The same on the text of a plain score.
-    static Score parse(std::string text, const std::string& name);
+    // The same on the bytes of a plain score.
+    static Score parse(const std::string& bytes, const std::string& name);
 
     Score(Score&&) noexcept;
     ~Score();
 
     const std::string& name() const { return name_; }
-    // The XML text exactly as the file (or the container's root file) holds it.
+    // The XML text of the file (or the container's root file) in UTF-8: exactly
+    // the file's bytes unless `encoding` says it spells them otherwise.
     const std::string& text() const { return text_; }
+    const ScoreEncoding& encoding() const { return encoding_; }
     pugi::xml_document& xml() { return *xml_; }
 
     const std::vector<ScorePart>& parts() const { return parts_; }
@@ -68,6 +71,8 @@ public:
     double unitsPerTenth() const { return unitsPerTenth_; }
     // The right system margin in tenths that <defaults> gives (0 when none).
     double defaultRightMargin() const { return defaultRight_; }
+    // System 1's left margin as the file writes it ("" when it writes none).
+    const std::string& firstIndentText() const { return firstIndentText_; }
 
     // The <measure> elements of part `part` (file order), measure 1 first.
     std::vector<pugi::xml_node> measures(size_t part) const;
@@ -80,6 +85,7 @@ private:
     void readLayout();
 
     std::string name_, text_;
+    ScoreEncoding encoding_;
     std::unique_ptr<pugi::xml_document> xml_;
     std::vector<ScorePart> parts_;
     ScoreLayout layout_;
@@ -89,6 +95,7 @@ private:
     std::vector<size_t> lineStarts_;
     double unitsPerTenth_ = 2.4;
     double defaultLeft_ = 0, defaultRight_ = 0;
+    std::string firstIndentText_;
 };
 
 } // namespace musicxml

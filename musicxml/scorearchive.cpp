@@ -1,5 +1,6 @@
 #include "musicxml/scorearchive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,8 @@ namespace musicxml {
 namespace {
 
 constexpr const char* kContainer = "META-INF/container.xml";
+// The end of central directory record, and the longest comment that may follow it.
+constexpr size_t kEndRecordSize = 22, kMaxArchiveComment = 0xFFFF;
 
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -51,7 +54,10 @@ std::string rootFileText(const std::string& bytes, const std::string& name, uint
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (!source)
         throw ScoreError(name + ": cannot read the archive: " + zip_error_strerror(&error));
-    Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    // No consistency check: writers differ from the central directory in their
+    // local headers (times, versions, extra fields) in ways every other reader
+    // lets pass, and what the members hold is checked when they are read.
+    Archive archive(zip_open_from_source(source, ZIP_RDONLY, &error));
     if (!archive) {
         zip_source_free(source);
         const std::string problem = zip_error_strerror(&error);
@@ -73,6 +79,19 @@ std::string rootFileText(const std::string& bytes, const std::string& name, uint
     return memberText(archive.get(), root, name, limit);
 }
 
+// An archive opens with a member's local header, or, behind a prefix of its
+// own (a spanning marker, a stub), ends with the central directory's end
+// record: its signature is made of bytes that no XML text holds.
+bool isArchive(const std::string& bytes) {
+    if (bytes.compare(0, 4, "PK\x03\x04", 4) == 0) return true;
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || bytes[first] == '<' || bytes.compare(0, 2, "\xFF\xFE") == 0 ||
+        bytes.compare(0, 2, "\xFE\xFF") == 0 || bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return false;
+    const size_t tail = std::min<size_t>(bytes.size(), kEndRecordSize + kMaxArchiveComment);
+    return bytes.find("PK\x05\x06", bytes.size() - tail, 4) != std::string::npos;
+}
+
 } // namespace
 
 std::string readScoreText(const std::string& path, const std::string& name, uint64_t limit) {
@@ -84,7 +103,7 @@ std::string readScoreText(const std::string& path, const std::string& name, uint
     std::string bytes(static_cast<size_t>(size), '\0');
     if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
         throw ScoreError(name + ": cannot read");
-    if (bytes.compare(0, 4, "PK\x03\x04", 4) == 0) return rootFileText(bytes, name, limit);
+    if (isArchive(bytes)) return rootFileText(bytes, name, limit);
     return bytes;
 }
 

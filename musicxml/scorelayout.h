@@ -31,12 +31,23 @@ struct MeasureLayout {
     bool showTime = false;
     bool fullNames = false; // full part names, not abbreviations, at this system
     int16_t rest = 0;       // length of a multimeasure rest that starts here, 0 for none
+    // A new piece starts here, or the piece before one ends here: the marks
+    // Start Rar Aveda sets, which the file shows only by what they did.
+    bool pieceStart = false;
+    bool pieceEnd = false;
 };
 
 // One per MusicXML part, in file order; every part has the same measure count.
 struct PartLayout {
     std::vector<MeasureLayout> measures; // measure 1 first
+    // The part states key (time) signatures and hides every one of them.
+    bool hidesEveryKey = false;
+    bool hidesEveryTime = false;
 };
 using ScoreLayout = std::vector<PartLayout>;
+
+// Measure `measure` as a document holds it: the first part's layout, with the
+// signatures and full names shown where every part shows them.
+MeasureLayout importedMeasure(const ScoreLayout& layout, size_t measure);
 
 } // namespace musicxml

@@ -19,7 +19,9 @@ musicxml::ScoreLayout wantedLayout(const Snapshot& document, size_t scoreParts) 
         std::optional<std::string> shown;
         for (const NumberRegion& region : document.numberRegions) {
             if (!region.contains(measure)) continue;
-            shown = displayedNumber(region, measure);
+            // The text around the count is the region's, as the host shows it.
+            if (std::optional<std::string> number = displayedNumber(region, measure))
+                shown = region.prefix + *number + region.suffix;
             break;
         }
         shared.measures[i].number = shown.value_or(std::to_string(measure));

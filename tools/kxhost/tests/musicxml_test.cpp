@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iconv.h>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <regex>
@@ -677,7 +678,24 @@ TEST(MusicXmlImport, RefusesWhatItCannotUse) {
         {"no-number",
          fixtureWith("<measure number=\"3\">", "<measure>"),
          "measure 3 has no number"},
-        {"utf-16", std::string("\xFF\xFE<\0s\0", 6), "encoded in UTF-16"},
+        {"overlapping-rests",
+         fixtureWith("<measure number=\"11\">",
+                     "<measure number=\"11\"><attributes><measure-style><multiple-rest>2"
+                     "</multiple-rest></measure-style></attributes>"),
+         "part P1: a multimeasure rest at measure 6 starts inside the one of 2 at measure 5"},
+        {"too-many-staves",
+         [] {
+             std::string text = "<score-partwise version=\"4.0\"><part-list>";
+             for (int p = 1; p <= 520; ++p)
+                 text += "<score-part id=\"P" + std::to_string(p) + "\"/>";
+             text += "</part-list>";
+             for (int p = 1; p <= 520; ++p)
+                 text += "\n<part id=\"P" + std::to_string(p) +
+                         "\"><measure number=\"1\"><attributes><staves>64</staves>"
+                         "</attributes></measure></part>";
+             return text + "</score-partwise>";
+         }(),
+         "line 513: part P512 brings the score to 32768 staves; at most 32767 are read"},
         {"zip-without-container",
          std::string("PK\x03\x04", 4) + std::string(60, '\0'),
          "not a compressed MusicXML file"},
@@ -743,24 +761,22 @@ TEST(MusicXmlImport, RefusesAFileTooLargeToBeAScore) {
     std::filesystem::remove(big);
 }
 
-TEST(MusicXmlImport, NumbersThatAreNotNumbersAreWarnedAboutAndCountedOn) {
-    struct Case {
-        const char* number;
-        const char* shownAs;
-    };
-    for (const Case& c : {Case{"12a", "3"}, Case{"X1", "3"}}) {
-        SCOPED_TRACE(c.number);
+// A number that no region can show is warned about, and the measure counts on
+// from the one before.
+TEST(MusicXmlImport, NumbersNoRegionShowsAreWarnedAboutAndCountedOn) {
+    for (const std::string& number : std::vector<std::string>{
+             "Coda", "1-2", "\xE2\x85\xA3", "31000", std::string(25, 'X') + "1"}) {
+        SCOPED_TRACE(number);
         const std::string input = scratch("odd-number.musicxml");
         writeFile(input,
-                  fixtureWith("<measure number=\"3\">",
-                              std::string("<measure number=\"") + c.number + "\">"));
+                  fixtureWith("<measure number=\"3\">", "<measure number=\"" + number + "\">"));
         const std::string doc = scratch("odd-number.json");
         Outcome o = runKxhost({"import", input, "-o", doc});
         ASSERT_EQ(o.status, 0) << o.err;
         EXPECT_NE(o.err.find("kxhost: warning: " + input + ": line "), std::string::npos) << o.err;
-        EXPECT_NE(o.err.find(std::string("measure 3 is numbered \"") + c.number +
-                             "\", which is not a number; not carried, the document numbers it " +
-                             c.shownAs),
+        EXPECT_NE(o.err.find("measure 3 is numbered \"" + number +
+                             "\", which no number region shows; not carried, the document "
+                             "numbers it 3"),
                   std::string::npos)
             << o.err;
         // Measures 1 to 4 stay one region.
@@ -850,6 +866,485 @@ TEST(MusicXmlPicture, ShowWithoutADocumentDrawsTheBundledExample) {
     pugi::xml_document picture;
     ASSERT_TRUE(picture.load_file(unnamed.c_str()));
     EXPECT_GT(picture.select_nodes("//*[@class='system' and @data-side='document']").size(), 0u);
+}
+
+// What other programs write: scores as they come, not as this bridge writes them.
+
+// The text in another encoding, by the C library's own converter.
+std::string converted(const std::string& text, const char* to) {
+    iconv_t convert = iconv_open(to, "UTF-8");
+    EXPECT_NE(convert, reinterpret_cast<iconv_t>(-1)) << to;
+    std::string in = text, out(text.size() * 4 + 4, '\0');
+    char* from = in.data();
+    char* into = out.data();
+    size_t left = in.size(), room = out.size();
+    EXPECT_NE(iconv(convert, &from, &left, &into, &room), size_t(-1)) << to;
+    iconv_close(convert);
+    out.resize(out.size() - room);
+    return out;
+}
+
+// The fixture as a UTF-16 program writes it: a name beyond 16 bits, and the
+// declaration saying UTF-16.
+std::string utf16Source() {
+    std::string text = fileText(fixture());
+    text.replace(text.find("encoding=\"UTF-8\""), 16, "encoding=\"UTF-16\"");
+    return text.replace(
+        text.find("<part-name>Flute"), 16, "<part-name>Fl\xC3\xBBte \xF0\x9D\x84\x9E");
+}
+
+void runNewPiece(const std::string& score, const std::string& at, const std::string& after) {
+    Outcome o = runKxhost(
+        {"run", realPlugin(), "--musicxml", score, "--item", "0", "--measures", at, "-o", after});
+    ASSERT_EQ(o.status, 0) << o.err;
+}
+
+// Read, written back unchanged and run on, a UTF-16 score is what its text is
+// in UTF-8, and the results keep its encoding, byte order and mark.
+TEST(MusicXmlRealScores, Utf16ScoresAreReadAndWrittenInTheirOwnEncoding) {
+    const std::string source = scratch("utf8-source.musicxml");
+    writeFile(source, utf16Source());
+    const std::string sourceDoc = scratch("utf8-source.json");
+    const std::string sourceAfter = scratch("utf8-source.after.musicxml");
+    ASSERT_EQ(runKxhost({"import", source, "-o", sourceDoc}).status, 0);
+    runNewPiece(source, "6", sourceAfter);
+    struct Case {
+        const char* name;
+        const char* encoding; // iconv's name for it, which writes no mark
+        std::string mark;
+    };
+    for (const Case& c : {Case{"le-bom", "UTF-16LE", "\xFF\xFE"},
+                          Case{"be-bom", "UTF-16BE", "\xFE\xFF"},
+                          Case{"le", "UTF-16LE", ""},
+                          Case{"be", "UTF-16BE", ""}}) {
+        SCOPED_TRACE(c.name);
+        const std::string encoded = c.mark + converted(utf16Source(), c.encoding);
+        const std::string input = scratch(std::string("utf16-") + c.name + ".musicxml");
+        writeFile(input, encoded);
+        const std::string doc = scratch(std::string("utf16-") + c.name + ".json");
+        Outcome o = runKxhost({"import", input, "-o", doc});
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(jsonOf(doc), jsonOf(sourceDoc));
+
+        const std::string back = scratch(std::string("utf16-") + c.name + ".back.musicxml");
+        ASSERT_EQ(runKxhost({"export", doc, "--into", input, "-o", back}).status, 0);
+        EXPECT_TRUE(fileText(back) == encoded);
+
+        const std::string after = scratch(std::string("utf16-") + c.name + ".after.musicxml");
+        runNewPiece(input, "6", after);
+        EXPECT_TRUE(fileText(after) == c.mark + converted(fileText(sourceAfter), c.encoding));
+    }
+}
+
+TEST(MusicXmlRealScores, BrokenUtf16IsRefused) {
+    const std::string encoded = converted(utf16Source(), "UTF-16LE");
+    // A high surrogate followed by "<" instead of its low half, at byte 42.
+    const std::string lone =
+        "\xFF\xFE" + encoded.substr(0, 40) + std::string("\x00\xD8<\0", 4) + encoded.substr(40);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    };
+    for (const Case& c :
+         {Case{"odd", "\xFF\xFE" + encoded + "x", "UTF-16 of an odd number of bytes"},
+          Case{"lone-surrogate", lone, "byte 42: a lone UTF-16 surrogate"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string input = scratch(std::string("broken-") + c.name + ".musicxml");
+        writeFile(input, c.bytes);
+        const std::string doc = scratch("broken.json");
+        Outcome o = runKxhost({"import", input, "-o", doc});
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find(input + ": " + c.problem), std::string::npos) << o.err;
+        EXPECT_FALSE(std::filesystem::exists(doc));
+    }
+}
+
+// Every line break of a CR LF or a CR file stays what it was, in the measures
+// the command rewrites too, and places in messages count the file's lines.
+TEST(MusicXmlRealScores, LineEndingsOfTheFileAreKept) {
+    const std::string lf = fileText(fixture());
+    for (const std::string ending : {"\r\n", "\r"}) {
+        SCOPED_TRACE(ending == "\r" ? "CR" : "CR LF");
+        const std::string text = std::regex_replace(lf, std::regex("\n"), ending);
+        const std::string input = scratch("endings.musicxml");
+        const std::string after = scratch("endings.after.musicxml");
+        writeFile(input, text);
+        runNewPiece(input, "6", after);
+        const std::string written = fileText(after);
+        EXPECT_NE(written, text);
+        // Take the file's breaks away: no other break is left.
+        const std::string unbroken = std::regex_replace(written, std::regex(ending), "");
+        EXPECT_EQ(unbroken.find_first_of("\r\n"), std::string::npos);
+        const pugi::xml_document xml = parsed(written);
+        for (const auto& measures : measuresOf(xml)) EXPECT_TRUE(measures[5].systemStart());
+
+        std::string wide = text;
+        writeFile(input, wide.replace(wide.find("width=\"200\""), 11, "width=\"-5\""));
+        Outcome o = runKxhost({"import", input, "-o", scratch("endings.json")});
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find(input + ": line 32: measure 1 has width \"-5\""), std::string::npos)
+            << o.err;
+    }
+}
+
+// MuseScore 4 gives every measure inside a multimeasure rest width 0: not
+// given, so the score imports and the rest is split at the new piece.
+TEST(MusicXmlRealScores, WidthZeroIsNotGiven) {
+    const std::string input = scratch("width-zero.musicxml");
+    writeFile(input,
+              std::regex_replace(fileText(fixture()),
+                                 std::regex("<measure number=\"(1[01])\">"),
+                                 "<measure number=\"$1\" width=\"0.00\">"));
+    const std::string doc = scratch("width-zero.json");
+    Outcome o = runKxhost({"import", input, "-o", doc});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Json d = jsonOf(doc);
+    for (size_t m : {4, 5})
+        EXPECT_EQ(d["measures"][m]["bytes"].get<std::string>().substr(0, 5), "00 00") << m + 1;
+
+    const std::string after = scratch("width-zero.after.musicxml");
+    runNewPiece(input, "6", after);
+    const pugi::xml_document xml = parsed(fileText(after));
+    for (const auto& measures : measuresOf(xml)) {
+        for (size_t m : {4, 5}) {
+            pugi::xml_node rest =
+                measures[m].node.child("attributes").child("measure-style").child("multiple-rest");
+            EXPECT_STREQ(rest.text().get(), "1") << "measure " << m + 1;
+        }
+    }
+}
+
+// The archives other writers make: a prefix before the first entry, local
+// headers that differ from the central directory in what every reader lets
+// pass. Each reads like the plain score.
+TEST(MusicXmlRealScores, ArchivesOtherReadersAcceptAreRead) {
+    const std::string plain = scratch("other-writers.json");
+    ASSERT_EQ(runKxhost({"import", fixture(), "-o", plain}).status, 0);
+    const std::string archive = [] {
+        const std::string mxl = scratch("other-writers.mxl");
+        zip_t* made = zip_open(mxl.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        const std::string container = "<container><rootfiles><rootfile full-path=\"score.xml\"/>"
+                                      "</rootfiles></container>";
+        const std::string score = fileText(fixture());
+        zip_file_add(made,
+                     "META-INF/container.xml",
+                     zip_source_buffer(made, container.data(), container.size(), 0),
+                     0);
+        zip_file_add(made, "score.xml", zip_source_buffer(made, score.data(), score.size(), 0), 0);
+        EXPECT_EQ(zip_close(made), 0);
+        return fileText(mxl);
+    }();
+    auto u16 = [](const std::string& b, size_t at) {
+        return size_t(uint8_t(b[at])) | size_t(uint8_t(b[at + 1])) << 8;
+    };
+    auto put32 = [](std::string& b, size_t at, size_t value) {
+        for (size_t k = 0; k < 4; ++k) b[at + k] = char((value >> (8 * k)) & 0xFF);
+    };
+    auto u32 = [&](const std::string& b, size_t at) { return u16(b, at) | u16(b, at + 2) << 16; };
+    const size_t end = archive.rfind("PK\x05\x06");
+    const size_t directory = u32(archive, end + 16);
+    const size_t second = directory + 46 + u16(archive, directory + 28) +
+                          u16(archive, directory + 30) + u16(archive, directory + 32);
+    const size_t secondLocal = u32(archive, second + 42);
+
+    // Bytes before the first entry, the directory's offsets counting them.
+    auto prefixed = [&](const std::string& prefix) {
+        std::string b = prefix + archive;
+        for (size_t entry : {directory, second})
+            put32(b, prefix.size() + entry + 42, u32(archive, entry + 42) + prefix.size());
+        put32(b, prefix.size() + end + 16, directory + prefix.size());
+        return b;
+    };
+    auto local = [&](size_t field, char value) {
+        std::string b = archive;
+        b[secondLocal + field] = value;
+        return b;
+    };
+    // The central directory's extra field 8 bytes longer than the local one:
+    // zipinfo's "extra -8 bytes preceding this file".
+    std::string longerExtra = archive;
+    longerExtra.insert(directory + 46 + u16(archive, directory + 28),
+                       std::string("\xFE\xCA\x04\x00\x00\x00\x00\x00", 8));
+    longerExtra[directory + 30] = char(u16(archive, directory + 30) + 8);
+    put32(longerExtra, end + 8 + 12, u32(archive, end + 12) + 8);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{"spanning marker before the first entry",
+                               prefixed(std::string("PK\x07\x08", 4) + "stub")},
+                          Case{"stub before the first entry", prefixed("#!stub\n")},
+                          Case{"local header needs a later version", local(4, 45)},
+                          Case{"local header has another time", local(10, 0x55)},
+                          Case{"central extra field 8 bytes longer", longerExtra}}) {
+        SCOPED_TRACE(c.name);
+        const std::string input = scratch("other-writer.mxl"), doc = scratch("other-writer.json");
+        writeFile(input, c.bytes);
+        Outcome o = runKxhost({"import", input, "-o", doc});
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(fileText(doc), fileText(plain));
+    }
+}
+
+// A measure may hold several prints: a break or a margin in any of them counts,
+// and export, which reads them the same way, leaves the file as it was.
+TEST(MusicXmlRealScores, EveryPrintOfAMeasureIsRead) {
+    const std::string input = scratch("second-print.musicxml");
+    writeFile(input,
+              std::regex_replace(fileText(fixture()),
+                                 std::regex("<measure number=\"3\">"),
+                                 "<measure number=\"3\">\n      <print/><print new-system=\"yes\">"
+                                 "<system-layout><system-margins><left-margin>5</left-margin>"
+                                 "</system-margins></system-layout></print>"));
+    const std::string doc = scratch("second-print.json");
+    ASSERT_EQ(runKxhost({"import", input, "-o", doc}).status, 0);
+    const Json d = jsonOf(doc);
+    for (const Json& part : d["parts"]) {
+        ASSERT_EQ(part["systems"].size(), 4u) << part["name"];
+        EXPECT_EQ(part["systems"][1]["firstMeasure"], 3);
+        EXPECT_EQ(part["systems"][1]["indent"], 9);
+    }
+    const std::string back = scratch("second-print.back.musicxml");
+    ASSERT_EQ(runKxhost({"export", doc, "--into", input, "-o", back}).status, 0);
+    EXPECT_TRUE(fileText(back) == fileText(input));
+}
+
+// The key or time signatures a measure states, one word each: "2" for a key
+// of two sharps, "3/4" for a time, "(3/4)" for one it hides.
+std::string signaturesAt(pugi::xml_node measure, const char* name) {
+    std::string out;
+    for (pugi::xml_node a : measure.children("attributes")) {
+        for (pugi::xml_node s : a.children(name)) {
+            std::string word = s.child("fifths") ? s.child("fifths").text().get()
+                                                 : std::string(s.child("beats").text().get()) +
+                                                       "/" + s.child("beat-type").text().get();
+            if (std::string(s.attribute("print-object").value()) == "no") word = "(" + word + ")";
+            out += (out.empty() ? "" : " ") + word;
+        }
+    }
+    return out;
+}
+
+// Each part states the key and time in force at the new piece where it does
+// not show them already, and a signature the file hides does not count as
+// shown, unless the part hides every one of its own.
+TEST(MusicXmlRealScores, EveryPartShowsItsOwnSignaturesAtTheNewPiece) {
+    const std::string plain = fileText(fixture());
+    const std::string eleventh = "<measure number=\"11\">";
+    std::string firstPartKey = plain;
+    firstPartKey.replace(firstPartKey.find(eleventh),
+                         eleventh.size(),
+                         eleventh + "<attributes><key><fifths>0</fifths></key></attributes>");
+    const std::string hiddenChange = std::regex_replace(
+        plain, std::regex("<time>(\\s*<beats>3</beats>)"), "<time print-object=\"no\">$1");
+    const std::string allHidden =
+        std::regex_replace(plain, std::regex("<time>"), "<time print-object=\"no\">");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* at;
+        std::vector<std::string> keys, times; // at the new piece, per part
+    };
+    const std::vector<Case> cases = {
+        {"the first part states its own key there", firstPartKey, "6", {"0", "2"}, {"3/4", "3/4"}},
+        {"the time in force is hidden", hiddenChange, "6", {"2", "2"}, {"3/4", "3/4"}},
+        {"the measure hides the time it states", hiddenChange, "5", {"2", "2"}, {"3/4", "3/4"}},
+        {"the file hides every time", allHidden, "6", {"2", "2"}, {"(3/4)", "(3/4)"}},
+        {"the file hides every time it states here",
+         allHidden,
+         "5",
+         {"2", "2"},
+         {"(3/4)", "(3/4)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = scratch("signatures.musicxml");
+        writeFile(input, c.text);
+        const std::string doc = scratch("signatures.json"),
+                          back = scratch("signatures.back.musicxml");
+        ASSERT_EQ(runKxhost({"import", input, "-o", doc}).status, 0);
+        ASSERT_EQ(runKxhost({"export", doc, "--into", input, "-o", back}).status, 0);
+        EXPECT_TRUE(fileText(back) == c.text);
+
+        const std::string after = scratch("signatures.after.musicxml");
+        runNewPiece(input, c.at, after);
+        const std::string written = fileText(after);
+        const pugi::xml_document xml = parsed(written);
+        const auto parts = measuresOf(xml);
+        const size_t m = std::stoul(c.at) - 1;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            EXPECT_EQ(signaturesAt(parts[p][m].node, "key"), c.keys[p]) << "part " << p + 1;
+            EXPECT_EQ(signaturesAt(parts[p][m].node, "time"), c.times[p]) << "part " << p + 1;
+        }
+        EXPECT_EQ(withoutOwned(written), withoutOwned(c.text));
+    }
+}
+
+// The new piece's margin is written as system 1 writes its own where the two
+// are the same in host units, not as the units come back to tenths.
+TEST(MusicXmlRealScores, TheNewPieceTakesSystemOnesMarginText) {
+    for (const char* margin : {"91.01", "100"}) {
+        SCOPED_TRACE(margin);
+        const std::string input = scratch("margin-text.musicxml");
+        writeFile(input,
+                  fixtureWith("<left-margin>100</left-margin>",
+                              std::string("<left-margin>") + margin + "</left-margin>"));
+        const std::string after = scratch("margin-text.after.musicxml");
+        runNewPiece(input, "6", after);
+        const pugi::xml_document xml = parsed(fileText(after));
+        const auto parts = measuresOf(xml);
+        pugi::xml_node print = parts[0][5].node.child("print");
+        EXPECT_STREQ(
+            print.child("system-layout").child("system-margins").child("left-margin").text().get(),
+            margin);
+    }
+}
+
+// A file that Start Rar Aveda wrote shows its new piece only by what the
+// command did there. Import knows the piece again by that and gives it the
+// marks, so Fix Indent run on the file later keeps system 1's indent there.
+TEST(MusicXmlRealScores, ANewPieceInTheFileIsKnownAgain) {
+    const std::string after = scratch("known-again.musicxml");
+    runNewPiece(fixture(), "6", after);
+    const std::string doc = scratch("known-again.json");
+    ASSERT_EQ(runKxhost({"import", after, "-o", doc}).status, 0);
+    const Json d = jsonOf(doc);
+    // Piece start with full names; its key and time; the end of the piece before.
+    EXPECT_EQ(d["measures"][5]["aux"], "0x8800");
+    EXPECT_EQ(d["measures"][5]["me"], "0x8C00");
+    EXPECT_EQ(d["measures"][4]["aux"], "0x4000");
+    EXPECT_EQ(d["measures"][4]["me"], "0x2400");
+    // Measure 7 starts again at 1 on a new page, but after a regular barline.
+    EXPECT_EQ(d["measures"][6]["aux"], "0x0000");
+    EXPECT_EQ(d["measures"][6]["me"], "0x0000");
+
+    const std::string fixed = scratch("known-again.fixed.musicxml");
+    Outcome o = runKxhost({"run",
+                           realPlugin(),
+                           "--musicxml",
+                           after,
+                           "--item",
+                           "1",
+                           "--measures",
+                           "1-8",
+                           "-o",
+                           fixed});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const pugi::xml_document xml = parsed(fileText(fixed));
+    const auto parts = measuresOf(xml);
+    auto margin = [&](size_t measure) {
+        return std::string(parts[0][measure - 1]
+                               .node.child("print")
+                               .child("system-layout")
+                               .child("system-margins")
+                               .child("left-margin")
+                               .text()
+                               .get());
+    };
+    EXPECT_EQ(margin(6), "100");
+    EXPECT_EQ(margin(4), "0.00");
+    EXPECT_EQ(margin(7), "0.00");
+}
+
+// A score of one part whose measures show `numbers`, a system every 5 measures.
+std::string numberedScore(const std::vector<std::string>& numbers) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<score-partwise version=\"4.0\">\n"
+                       "  <part-list><score-part id=\"P1\"><part-name>Voice</part-name>"
+                       "</score-part></part-list>\n  <part id=\"P1\">\n";
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        text += "    <measure number=\"" + numbers[i] + "\">";
+        if (i == 0)
+            text += "<attributes><divisions>1</divisions><time><beats>4</beats>"
+                    "<beat-type>4</beat-type></time></attributes>";
+        if (i > 0 && i % 5 == 0) text += "<print new-system=\"yes\"/>";
+        text += "<note><rest measure=\"yes\"/><duration>4</duration></note></measure>\n";
+    }
+    return text + "  </part>\n</score-partwise>\n";
+}
+
+std::vector<std::string> shownNumbers(const std::string& text) {
+    std::vector<std::string> out;
+    const pugi::xml_document xml = parsed(text);
+    const auto parts = measuresOf(xml);
+    for (const Measure& m : parts.front()) out.push_back(m.node.attribute("number").value());
+    return out;
+}
+
+using Numbers = std::vector<std::string>;
+
+// "4a" repeats the number before it with a suffix, "X1" counts behind a prefix:
+// each is a region of its own that the host shows as the file does, and that
+// export writes back when the document moves it.
+TEST(MusicXmlRealScores, SplitAndUncountedMeasureNumbersBecomeRegions) {
+    // First and last measure, start number, prefix, suffix.
+    using Region = std::tuple<int, int, int, std::string, std::string>;
+    struct Case {
+        const char* name;
+        Numbers numbers;
+        std::vector<Region> regions;
+    };
+    const std::vector<Case> cases = {
+        {"split measures",
+         {"0", "1", "2", "3", "4", "4a", "5", "6", "7", "8", "8a", "9", "10", "11", "12"},
+         {{1, 5, 0, "", ""},
+          {6, 6, 4, "", "a"},
+          {7, 10, 5, "", ""},
+          {11, 11, 8, "", "a"},
+          {12, 15, 9, "", ""}}},
+        {"uncounted measures",
+         {"1", "2", "3", "X1", "X2", "4", "5"},
+         {{1, 3, 1, "", ""}, {4, 5, 1, "X", ""}, {6, 7, 4, "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = scratch("split-numbers.musicxml");
+        writeFile(input, numberedScore(c.numbers));
+        const std::string doc = scratch("split-numbers.json");
+        Outcome o = runKxhost({"import", input, "-o", doc});
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.err, "");
+        std::vector<Region> regions;
+        const Json d = jsonOf(doc);
+        for (const Json& r : d["numberRegions"])
+            regions.emplace_back(r["startMeasure"],
+                                 r["lastMeasure"],
+                                 r["startNumber"],
+                                 r.value("prefix", ""),
+                                 r.value("suffix", ""));
+        EXPECT_EQ(regions, c.regions);
+        const std::string back = scratch("split-numbers.back.musicxml");
+        ASSERT_EQ(runKxhost({"export", doc, "--into", input, "-o", back}).status, 0);
+        EXPECT_TRUE(fileText(back) == fileText(input));
+    }
+
+    // The regions a new piece at measure 8 leaves when it shifts those that
+    // only went on with the old numbering: export writes their texts.
+    const std::string input = scratch("split-numbers.musicxml");
+    writeFile(input, numberedScore(cases[0].numbers));
+    const std::string doc = scratch("split-numbers.json");
+    ASSERT_EQ(runKxhost({"import", input, "-o", doc}).status, 0);
+    Json d = jsonOf(doc);
+    Json& r = d["numberRegions"];
+    r[2]["lastMeasure"] = 7;
+    Json restart = r[2];
+    restart["region"] = 6;
+    restart["id"] = 6;
+    restart["startMeasure"] = 8;
+    restart["lastMeasure"] = 10;
+    restart["startNumber"] = 1;
+    r.push_back(restart);
+    r[3]["startNumber"] = 3;
+    r[4]["startNumber"] = 4;
+    writeFile(doc, d.dump());
+    const std::string out = scratch("split-numbers.after.musicxml");
+    Outcome o = runKxhost({"export", doc, "--into", input, "-o", out});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(
+        shownNumbers(fileText(out)),
+        (Numbers{"0", "1", "2", "3", "4", "4a", "5", "1", "2", "3", "3a", "4", "5", "6", "7"}));
 }
 
 } // namespace
