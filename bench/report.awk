@@ -25,7 +25,7 @@ function target(name) {
 }
 function own(name, kind) { return total[name, kind] - host[name, kind] }
 function thousands(x,   s, out) {
-  s = sprintf("%d", x); out = ""
+  s = sprintf("%.0f", x); out = ""
   while (length(s) > 3) { out = "," substr(s, length(s) - 2) out; s = substr(s, 1, length(s) - 3) }
   return s out
 }

@@ -1,0 +1,54 @@
+# The kxhost tables of ./kx bench from bench_kxhost's case names in order,
+# the profile totals (profile_totals.awk) and its peak-memory lines, read in
+# that order. Markdown on standard output.
+BEGIN { FS = "\t" }
+FNR == 1 { file++ }
+file == 1 { order[++cases] = $0; next }
+file == 2 { total[$1] = $3; next }
+file == 3 { peaks[++sizes] = $1; bytes[$1] = $2; peak[$1] = $3; next }
+function thousands(x,   s, out) {
+  s = sprintf("%.0f", x); out = ""
+  while (length(s) > 3) { out = "," substr(s, length(s) - 2) out; s = substr(s, 1, length(s) - 3) }
+  return s out
+}
+# "kxhost run 160x4" -> 640, the systems over all parts
+function systemParts(name,   size, f) {
+  size = name; sub(/.* /, "", size)
+  split(size, f, "x")
+  return f[1] * f[2]
+}
+END {
+  print "kxhost's commands by document size (`run … -o`: open, the plug-in's command, the report, write; `show`: open and list), instructions in one process:"
+  print ""
+  print "| command | instructions | per system of a part | growth of the 4× step | met |"
+  print "|---|---:|---:|---:|---|"
+  for (i = 1; i <= cases; i++) {
+    c = order[i]
+    per = total[c] / systemParts(c)
+    growth = ""; met = ""
+    # The step from the case before in the same series: 4x in systems at
+    # one part, or 4x in parts at 160 systems.
+    if (i > 1) {
+      p = order[i - 1]
+      cmd = c; sub(/ [^ ]*$/, "", cmd)
+      previous = p; sub(/ [^ ]*$/, "", previous)
+      if (cmd == previous && systemParts(c) == 4 * systemParts(p)) {
+        g = total[c] / total[p]
+        growth = sprintf("%.2f", g); met = g <= 4.2 ? "yes" : "**no**"
+      } else if (cmd == previous && c ~ /x4$/ && (cmd " 160x1") in total) {
+        g = total[c] / total[cmd " 160x1"]
+        growth = sprintf("%.2f (from 160x1)", g); met = g <= 4.2 ? "yes" : "**no**"
+      }
+    }
+    printf "| %s | %s | %s | %s | %s |\n", c, thousands(total[c]), thousands(per), growth, met
+  }
+  print ""
+  print "Peak memory of `kxhost run … -o` as a process of its own, beside the document file it reads:"
+  print ""
+  print "| document | document file (kB) | peak (kB) | peak ÷ file |"
+  print "|---|---:|---:|---:|"
+  for (i = 1; i <= sizes; i++) {
+    s = peaks[i]
+    printf "| %s | %s | %s | %.1f |\n", s, thousands(bytes[s] / 1024), thousands(peak[s]), peak[s] * 1024 / bytes[s]
+  }
+}
