@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "simhost/json/documentfile.h"
+#include "simhost/control/documenttree.h"
 #include "simhost/json/filereplace.h"
 #include "simhost/simhost.h"
 
@@ -64,6 +65,18 @@ public:
     }
 };
 
+// The document the tree describes becomes the current one.
+FileResult adopt(const Json& json, const std::string& name, const std::string& path) {
+    try {
+        Document doc = documentFrom(json);
+        doc.path = path;
+        host().doc() = std::move(doc);
+    } catch (const FormatError& e) {
+        return failure(name, e.where, e.problem);
+    }
+    return FileResult{};
+}
+
 // The text is taken over, so that it is given back as soon as it is parsed:
 // a large document need not be held as text, as a tree and as records at once.
 FileResult load(std::string text, const std::string& name, const std::string& path) {
@@ -85,14 +98,7 @@ FileResult load(std::string text, const std::string& name, const std::string& pa
             name, lineAndColumn(text, stop.byte == 0 ? 0 : stop.byte - 1), syntaxProblem(e.what()));
     }
     std::string().swap(text);
-    try {
-        Document doc = documentFrom(json);
-        doc.path = path;
-        host().doc() = std::move(doc);
-    } catch (const FormatError& e) {
-        return failure(name, e.where, e.problem);
-    }
-    return FileResult{};
+    return adopt(json, name, path);
 }
 
 bool allScalars(const Json& array) {
@@ -147,6 +153,10 @@ std::string documentText() {
 
 FileResult readDocumentText(const std::string& text, const std::string& name) {
     return load(text, name, "");
+}
+
+FileResult readDocumentTree(const Json& tree, const std::string& name) {
+    return adopt(tree, name, "");
 }
 
 FileResult openDocument(const std::string& path) {
