@@ -24,5 +24,6 @@ function isHostExport(name) { return name ~ /^FX_[A-Za-z0-9]+$/ }
 END {
   kind = trigger; sub(/.* /, "", kind)
   name = trigger; sub(/ [^ ]*$/, "", name)
-  printf "%s\t%s\t%d\t%d\n", name, kind, total, host
+  # %d would stop at 2^31 in some awks; the larger kxhost runs pass it.
+  printf "%s\t%s\t%.0f\t%.0f\n", name, kind, total, host
 }

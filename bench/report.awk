@@ -1,6 +1,7 @@
 # The table of ./kx bench from the case names in order, the profile totals
-# (profile_totals.awk, one line a profile) and Google Benchmark's CSV
-# medians, read in that order. Markdown on standard output.
+# (profile_totals.awk, one line a profile), Google Benchmark's CSV medians
+# and the host calls of each case (name TAB calls), read in that order.
+# Markdown on standard output.
 BEGIN { FS = "\t" }
 FNR == 1 { file++ }
 file == 1 { order[++cases] = $0; next }
@@ -15,6 +16,7 @@ file == 3 {
   median[name, kind] = f[3]
   next
 }
+file == 4 { calls[$1] = $2; next }
 function target(name) {
   if (name == "forwarding") return 1.02
   if (name ~ /^(plain|version-adjusted) load$/) return 1.05
@@ -24,11 +26,6 @@ function target(name) {
   return 1.2
 }
 function own(name, kind) { return total[name, kind] - host[name, kind] }
-function thousands(x,   s, out) {
-  s = sprintf("%d", x); out = ""
-  while (length(s) > 3) { out = "," substr(s, length(s) - 2) out; s = substr(s, 1, length(s) - 3) }
-  return s out
-}
 function step(label, a, b, factor,   g, o, per4) {
   g = total[b, "run"] / total[a, "run"]
   o = own(b, "run") / own(a, "run")
@@ -43,6 +40,19 @@ END {
     c = order[i]
     r = total[c, "run"] / total[c, "floor"]
     printf "| %s | %s | %s | %.3f | %.2f | %s | %s | %s | %s |\n", c, thousands(total[c, "run"]), thousands(total[c, "floor"]), r, target(c), r <= target(c) ? "yes" : "**no**", thousands(own(c, "run")), median[c, "run"], median[c, "floor"]
+  }
+  print ""
+  print "The plug-in's own cost per host call (the run less the host exports' inclusive instructions, over the host calls it made; target 100 at every size) and the run over the host's share alone (target 1.15 from 40 systems on):"
+  print ""
+  print "| run | host calls | plug-in's own per host call | met | run ÷ host's share | met |"
+  print "|---|---:|---:|---|---:|---|"
+  for (i = 1; i <= cases; i++) {
+    c = order[i]
+    if (c !~ /^(Start Rar Aveda|Fix Indent) /) continue
+    per = own(c, "run") / calls[c]
+    share = total[c, "run"] / host[c, "run"]
+    sized = c; sub(/.* /, "", sized); sub(/x.*/, "", sized)
+    printf "| %s | %s | %.0f | %s | %.3f | %s |\n", c, thousands(calls[c]), per, per <= 100 ? "yes" : "**no**", share, sized + 0 < 40 ? "—" : share <= 1.15 ? "yes" : "**no**"
   }
   print ""
   print "Growth of each step (instructions of the larger run over the smaller; linear is the size factor; the target is 4.2 a 4× step, for the total and the plug-in's own):"

@@ -6,6 +6,7 @@
 
 #include "musicxml/layoutflags.h"
 #include "musicxml/measurenumber.h"
+#include "simhost/control/documenttree.h"
 #include "simhost/simhost.h"
 
 namespace musicxml {
@@ -216,6 +217,23 @@ std::vector<MeasureLayout> sharedRests(const ScoreLayout& layout) {
     return shared;
 }
 
+// Names come from the file as they are; bytes that are no UTF-8 become
+// U+FFFD, as the JSON library writes them. Only a string with a byte past
+// ASCII can hold such bytes.
+void mendUtf8(Json& value) {
+    if (value.is_structured()) {
+        for (Json& member : value) mendUtf8(member);
+        return;
+    }
+    if (!value.is_string()) return;
+    const std::string& text = value.get_ref<const std::string&>();
+    for (const char c : text) {
+        if (static_cast<uint8_t>(c) < 0x80) continue;
+        value = Json::parse(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+        return;
+    }
+}
+
 } // namespace
 
 void importScore(const Score& score, const std::map<int16_t, const Score*>& partLayouts) {
@@ -270,9 +288,10 @@ void importScore(const Score& score, const std::map<int16_t, const Score*>& part
                      {"preferences", preferences},
                      {"parts", parts}};
     addStaffNames(score, stavesOf, document);
-    // Names come from the file as they are; bytes that are no UTF-8 become U+FFFD.
-    sim::FileResult made = sim::readDocumentText(
-        document.dump(-1, ' ', false, Json::error_handler_t::replace), score.name());
+    mendUtf8(document);
+    // The host takes the tree as it is: written out as text, it would only be
+    // parsed again.
+    sim::FileResult made = sim::readDocumentTree(document, score.name());
     if (!made.ok) throw ScoreError(made.error);
 }
 

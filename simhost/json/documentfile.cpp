@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "simhost/json/entryjson.h"
 #include "abi/lebytes.h"
@@ -84,7 +85,7 @@ Json writeSection(const Section& s, const RecordStore& store, std::set<Key, KeyO
             if (s.legacy) entry["layout"] = "current";
             if (!writeFields(entry, *s.layout, bytes)) continue;
         }
-        entries.push_back(entry);
+        entries.push_back(std::move(entry));
         raw.erase(k);
     }
     return entries;
@@ -119,9 +120,9 @@ Json writeStaffLists(const RecordStore& store, std::set<Key, KeyOrder>& raw) {
         if (k.w1 != staves.size()) {
             Json numbered{{"inci", k.w1}};
             for (auto& [key, value] : staff.items()) numbered[key] = value;
-            staff = numbered;
+            staff = std::move(numbered);
         }
-        staves.push_back(staff);
+        staves.push_back(std::move(staff));
         raw.erase(k);
     }
     return lists;
@@ -372,12 +373,12 @@ Json documentJson(const Document& doc) {
     Json fonts = Json::array();
     for (const auto& [number, name] : doc.fonts)
         fonts.push_back(Json{{"number", number}, {"name", name}});
-    addIfAny(out, "fonts", fonts);
+    addIfAny(out, "fonts", std::move(fonts));
     if (!isEmpty(doc.selection)) out["selection"] = regionJson(doc.selection);
     Json durations = Json::array();
     for (const auto& [measure, units] : doc.measureDurations)
         durations.push_back(Json{{"measure", measure}, {"units", units}});
-    addIfAny(out, "durations", durations);
+    addIfAny(out, "durations", std::move(durations));
 
     std::set<Key, KeyOrder> shared;
     for (const auto& [key, bytes] : doc.shared.records()) shared.insert(key);
@@ -398,7 +399,7 @@ Json documentJson(const Document& doc) {
                              {"words", words}});
         shared.erase(key);
     }
-    addIfAny(out, "preferences", prefs);
+    addIfAny(out, "preferences", std::move(prefs));
 
     Json parts = Json::array();
     Json records = Json::array();
@@ -409,12 +410,12 @@ Json documentJson(const Document& doc) {
         for (const Section& s : kPartSections)
             addIfAny(p, s.name, writeSection(s, part.layout, own));
         addIfAny(p, "staffLists", writeStaffLists(part.layout, own));
-        parts.push_back(p);
+        parts.push_back(std::move(p));
         for (const Key& k : own) records.push_back(rawEntry(k, *part.layout.find(k), &id));
     }
-    out["parts"] = parts;
+    out["parts"] = std::move(parts);
     for (const Key& k : shared) records.push_back(rawEntry(k, *doc.shared.find(k), nullptr));
-    addIfAny(out, "records", records);
+    addIfAny(out, "records", std::move(records));
     return out;
 }
 

@@ -4,9 +4,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "simhost/json/documentfile.h"
+#include "simhost/control/documenttree.h"
 #include "simhost/json/filereplace.h"
 #include "simhost/simhost.h"
 
@@ -64,7 +65,21 @@ public:
     }
 };
 
-FileResult load(const std::string& text, const std::string& name, const std::string& path) {
+// The document the tree describes becomes the current one.
+FileResult adopt(const Json& json, const std::string& name, const std::string& path) {
+    try {
+        Document doc = documentFrom(json);
+        doc.path = path;
+        host().doc() = std::move(doc);
+    } catch (const FormatError& e) {
+        return failure(name, e.where, e.problem);
+    }
+    return FileResult{};
+}
+
+// The text is taken over, so that it is given back as soon as it is parsed:
+// a large document need not be held as text, as a tree and as records at once.
+FileResult load(std::string text, const std::string& name, const std::string& path) {
     // The parser takes a NUL byte for the end of the text, so whatever
     // follows one would pass unread.
     const size_t nul = text.find('\0');
@@ -82,14 +97,8 @@ FileResult load(const std::string& text, const std::string& name, const std::str
         return failure(
             name, lineAndColumn(text, stop.byte == 0 ? 0 : stop.byte - 1), syntaxProblem(e.what()));
     }
-    try {
-        Document doc = documentFrom(json);
-        doc.path = path;
-        host().doc() = std::move(doc);
-    } catch (const FormatError& e) {
-        return failure(name, e.where, e.problem);
-    }
-    return FileResult{};
+    std::string().swap(text);
+    return adopt(json, name, path);
 }
 
 bool allScalars(const Json& array) {
@@ -100,16 +109,19 @@ bool allScalars(const Json& array) {
 
 // Two-space indentation like the usual pretty form, but a list of plain values
 // (a font triple, preference words) stays on one line, where it reads best.
-void print(const Json& value, const std::string& indent, std::string& out) {
+// Each member is let go once it is written, so that the tree shrinks while
+// the text grows.
+void print(Json& value, const std::string& indent, std::string& out) {
     const std::string inner = indent + "  ";
     if (value.is_object() && !value.empty()) {
         out += "{\n";
         bool first = true;
-        for (const auto& [key, member] : value.items()) {
+        for (auto& [key, member] : value.items()) {
             out += first ? "" : ",\n";
             first = false;
             out += inner + Json(key).dump() + ": ";
             print(member, inner, out);
+            member = nullptr;
         }
         out += "\n" + indent + "}";
     } else if (value.is_array() && !value.empty() && !allScalars(value)) {
@@ -117,6 +129,7 @@ void print(const Json& value, const std::string& indent, std::string& out) {
         for (size_t i = 0; i < value.size(); ++i) {
             out += (i ? ",\n" : "") + inner;
             print(value[i], inner, out);
+            value[i] = nullptr;
         }
         out += "\n" + indent + "]";
     } else if (value.is_array()) {
@@ -132,12 +145,18 @@ void print(const Json& value, const std::string& indent, std::string& out) {
 
 std::string documentText() {
     std::string out;
-    print(documentJson(host().doc()), "", out);
-    return out + "\n";
+    Json json = documentJson(host().doc());
+    print(json, "", out);
+    out += "\n";
+    return out;
 }
 
 FileResult readDocumentText(const std::string& text, const std::string& name) {
     return load(text, name, "");
+}
+
+FileResult readDocumentTree(const Json& tree, const std::string& name) {
+    return adopt(tree, name, "");
 }
 
 FileResult openDocument(const std::string& path) {
@@ -148,10 +167,16 @@ FileResult openDocument(const std::string& path) {
         return failure(path, "", "is a folder, not a document file");
     std::ifstream in(path, std::ios::binary);
     if (!in) return failure(path, "", std::string("cannot open: ") + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read straight into one string of the file's size: a string stream
+    // would hold the text twice.
+    std::string text;
+    const auto size = std::filesystem::file_size(std::filesystem::u8path(path), error);
+    if (!error) text.reserve(size);
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad()) return failure(path, "", "cannot read");
-    return load(text.str(), path, path);
+    return load(std::move(text), path, path);
 }
 
 FileResult saveDocument(const std::string& path) {

@@ -68,8 +68,7 @@ void openDocumentFile(const std::string& path) {
 }
 
 // The host's current document written into the score it came from.
-std::string exportedText(const std::string& original) {
-    musicxml::Score score = readScore(original);
+std::string exportedText(musicxml::Score& score) {
     const Snapshot document = takeSnapshot();
     try {
         return musicxml::exportScore(score, wantedLayout(document, score.parts().size()));
@@ -78,8 +77,9 @@ std::string exportedText(const std::string& original) {
     }
 }
 
-void exportInto(const std::string& original, const std::string& output) {
-    replaceFile(output, exportedText(original));
+std::string exportedText(const std::string& original) {
+    musicxml::Score score = readScore(original);
+    return exportedText(score);
 }
 
 std::string withExtension(const std::string& path, const char* extension) {
@@ -175,7 +175,7 @@ bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
     }
     if (export_->parsed()) {
         openDocumentFile(exportDocument_);
-        exportInto(exportInto_, exportOutput_);
+        replaceFile(exportOutput_, exportedText(exportInto_));
         out << "written   " << exportOutput_ << "\n";
         return true;
     }
@@ -208,10 +208,15 @@ void MusicXmlCommands::prepareRun(RunOptions& options, std::ostream& err) {
     if (!runScore_.empty()) {
         const std::string score = runScore_;
         options.document = score;
+        // The score read for the import is the one the result goes into:
+        // reading and parsing it again would double the path's largest cost.
         options.openInput = [this, score, &err] {
-            scoreText_ = importInto(score, partLayouts_, err).text();
+            imported_.emplace(importInto(score, partLayouts_, err));
+            scoreText_ = imported_->text();
         };
-        options.writeOutput = [score](const std::string& output) { exportInto(score, output); };
+        options.writeOutput = [this](const std::string& output) {
+            replaceFile(output, exportedText(*imported_));
+        };
     }
 }
 

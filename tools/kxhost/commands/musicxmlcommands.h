@@ -4,9 +4,11 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "musicxml/score.h"
 #include "tools/kxhost/commands/runcommand.h"
 #include "tools/kxhost/report/snapshot.h"
 
@@ -43,6 +45,7 @@ private:
     std::string runScore_, runSvg_, runReport_;
     std::string scoreText_; // the --musicxml score as it was read
     std::vector<std::string> partLayouts_;
+    std::optional<musicxml::Score> imported_; // the --musicxml score of a run
 };
 
 } // namespace kxhost

@@ -1,5 +1,8 @@
 #include "tools/kxhost/report/snapshot.h"
 
+#include <map>
+#include <utility>
+
 #include "simhost/exports/fxexports.h"
 #include "abi/lebytes.h"
 #include "simhost/simhost.h"
@@ -21,14 +24,15 @@ int16_t wordAt(const std::vector<uint8_t>& record, uint32_t at) {
     return static_cast<int16_t>(le::u16(record.data(), at));
 }
 
-std::vector<int16_t> staffList(uint16_t system) {
-    std::vector<int16_t> staves;
+// Every staff list of the current part by system number, read in one walk:
+// asking the host for a list per system would walk the whole tag each time.
+std::map<uint16_t, std::vector<int16_t>> staffLists() {
+    std::map<uint16_t, std::vector<int16_t>> lists;
     for (const sim::Key& key : sim::keys(kSystemStaffTag)) {
-        if (key.w0 != system) continue;
         if (auto record = sim::get(kSystemStaffTag, key.w0, key.w1))
-            staves.push_back(wordAt(*record, 0));
+            lists[key.w0].push_back(wordAt(*record, 0));
     }
-    return staves;
+    return lists;
 }
 
 PartLayout readPart(int16_t id) {
@@ -37,6 +41,7 @@ PartLayout readPart(int16_t id) {
     // The name as the host hands it to plug-ins.
     const char* name = FX_GetPartName(id, kFrameworkVersion);
     part.name = name ? name : "";
+    std::map<uint16_t, std::vector<int16_t>> lists = staffLists();
     for (const sim::Key& key : sim::keys(kSystemTag)) {
         auto record = sim::get(kSystemTag, key.w0, key.w1);
         if (!record || key.w1 != 0) continue;
@@ -45,7 +50,8 @@ PartLayout readPart(int16_t id) {
         system.indent = wordAt(*record, 0x02);
         system.firstMeasure = wordAt(*record, 0x08);
         system.endMeasure = wordAt(*record, 0x0C);
-        system.staves = staffList(key.w0);
+        if (auto list = lists.find(key.w0); list != lists.end())
+            system.staves = std::move(list->second);
         if (auto freeze = sim::get(kFreezeTag, static_cast<uint16_t>(system.firstMeasure), 0))
             system.freezeEnd = wordAt(*freeze, 0x00);
         part.systems.push_back(system);
