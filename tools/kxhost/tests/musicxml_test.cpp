@@ -988,14 +988,19 @@ TEST(MusicXmlRealScores, LineEndingsOfTheFileAreKept) {
     }
 }
 
-// MuseScore 4 gives every measure inside a multimeasure rest width 0: not
-// given, so the score imports and the rest is split at the new piece.
+// The fixture as MuseScore 4 writes a multimeasure rest: width 0 for every
+// measure inside it.
+std::string widthZeroRests() {
+    return std::regex_replace(fileText(fixture()),
+                              std::regex("<measure number=\"(1[01])\">"),
+                              "<measure number=\"$1\" width=\"0.00\">");
+}
+
+// A width of 0 is not given, so the score imports and the rest is split at the
+// new piece.
 TEST(MusicXmlRealScores, WidthZeroIsNotGiven) {
     const std::string input = scratch("width-zero.musicxml");
-    writeFile(input,
-              std::regex_replace(fileText(fixture()),
-                                 std::regex("<measure number=\"(1[01])\">"),
-                                 "<measure number=\"$1\" width=\"0.00\">"));
+    writeFile(input, widthZeroRests());
     const std::string doc = scratch("width-zero.json");
     Outcome o = runKxhost({"import", input, "-o", doc});
     ASSERT_EQ(o.status, 0) << o.err;
@@ -1345,6 +1350,38 @@ TEST(MusicXmlRealScores, SplitAndUncountedMeasureNumbersBecomeRegions) {
     EXPECT_EQ(
         shownNumbers(fileText(out)),
         (Numbers{"0", "1", "2", "3", "4", "4a", "5", "1", "2", "3", "3a", "4", "5", "6", "7"}));
+}
+
+// MuseScore opens what the command writes into scores of these shapes, with
+// every measure, the new system and the final barline before it. (MuseScore
+// reads no big-endian UTF-16 without a mark, the original file neither.)
+TEST(MusicXmlRealScores, MuseScoreOpensTheResults) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::string plain = fileText(fixture());
+    const std::vector<Case> cases = {
+        {"utf16-le", converted(utf16Source(), "UTF-16LE")},
+        {"utf16-be-bom", "\xFE\xFF" + converted(utf16Source(), "UTF-16BE")},
+        {"cr", std::regex_replace(plain, std::regex("\n"), "\r")},
+        {"width-zero", widthZeroRests()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = scratch(std::string("opened-") + c.name + ".musicxml");
+        writeFile(input, c.text);
+        const std::string after = scratch(std::string("opened-") + c.name + ".after.musicxml");
+        runNewPiece(input, "6", after);
+        pugi::xml_document reread = readBackByMuseScore(after);
+        const auto parts = measuresOf(reread);
+        ASSERT_EQ(parts.size(), 2u);
+        for (const auto& measures : parts) {
+            ASSERT_EQ(measures.size(), 8u);
+            EXPECT_TRUE(measures[5].systemStart());
+            EXPECT_EQ(measures[4].barStyle(), "light-heavy");
+        }
+    }
 }
 
 } // namespace
