@@ -164,30 +164,35 @@ public:
     }
 
     // Room for the lists read under numbers up to highest.
-    void CoverLists(uint16_t highest) { _lists.Cover(highest); }
+    void CoverLists(uint16_t highest) {
+        _lists.Cover(highest);
+        _stored.resize(size_t{highest} + 1);
+    }
 
     // Reads the staff list stored under number, before any write: it is
     // kept to be moved and to be put back. False when a staff of it came
-    // short of its record: moved, the list would lose what the host kept back.
+    // short of its record (moved, the list would lose what the host kept
+    // back), and when the host still holds a staff after the last one read:
+    // a refused read ends a list like its last staff, and a list replaced by
+    // that count would keep the staves after it.
     bool ReadList(uint16_t number) {
         std::unique_ptr<FCSystemStaves>& list = _lists[number];
-        if (!list) {
-            list = std::make_unique<FCSystemStaves>();
-            list->LoadAllForItem(number);
-        }
+        if (list) return true;
+        list = std::make_unique<FCSystemStaves>();
+        list->LoadAllForItem(number);
         for (int i = 0; i < list->GetCount(); ++i) {
             auto* staff = static_cast<FCSystemStaff*>(list->GetItemAt(i));
             if (staff && staff->GetLoadedSize() < FCSystemStaff::kRecordSize) return false;
         }
-        // A staff the host holds but delivers no byte of reads like none.
-        return list->GetCount() > 0 || !HoldsStaff(number);
+        _stored[number] = list->GetCount();
+        return !HoldsStaff(number, list->GetCount());
     }
 
     // Writes the list read under number one number up; both lists were read.
     bool MoveListUp(uint16_t number) {
         const auto target = static_cast<uint16_t>(number + 1);
         _done.push_back({Kind::List, target});
-        return _lists.At(number).SaveAllForItem(target, &_staffScratch);
+        return ReplaceList(target, _lists.At(number));
     }
 
     // Puts back everything written, latest first; true when every record is
@@ -214,11 +219,13 @@ private:
     };
     using Originals = KeptByNumber<__FCBaseData>;
 
-    // Whether the host reports a first staff stored under the list number,
-    // asked for its size alone.
-    static bool HoldsStaff(uint16_t number) {
+    // Whether the host reports a staff stored at that position of the list
+    // number, asked for its size alone: it answers for a record it delivers
+    // no byte of too.
+    static bool HoldsStaff(uint16_t number, int32_t position) {
         uint8_t block[8] = {};
         le::put16(block, 0, number);
+        le::put16(block, 2, static_cast<uint16_t>(position));
         uint32_t size = 0;
         return FX_LoadEData(FCSystemStaff::kTag, block, nullptr, &size, FRAMEWORK_VERSION) != 0 &&
                size > 0;
@@ -228,7 +235,7 @@ private:
         switch (step.kind) {
         case Kind::System: return PutBack<FCStaffSystem>(_systems, step.number);
         case Kind::Freeze: return PutBack<FCFreezeSystem>(_freezes, step.number);
-        case Kind::List: return _lists.At(step.number).SaveAllForItem(step.number, &_staffScratch);
+        case Kind::List: return ReplaceList(step.number, _lists.At(step.number));
         }
         return false;
     }
@@ -246,11 +253,36 @@ private:
         return !gone.Load(number);
     }
 
+    // Replaces the staves stored under number by the list's: deletes as
+    // many as are known to be stored there, from the top down so those
+    // still to delete keep their positions, then appends the list's. The
+    // count follows every write the host takes, so a replacement it cut
+    // short, and the put-back after it, start from what is stored. Reads
+    // nothing: a host that refuses reads still has its lists put back.
+    bool ReplaceList(uint16_t number, FCSystemStaves& list) {
+        int32_t& stored = _stored[number];
+        _staffScratch.SetBlockWord(0, number);
+        while (stored > 0) {
+            _staffScratch.SetBlockWord(1, static_cast<uint16_t>(stored - 1));
+            if (!_staffScratch.DeleteData()) return false;
+            --stored;
+        }
+        for (int i = 0; i < list.GetCount(); ++i) {
+            auto* staff = static_cast<FCSystemStaff*>(list.GetItemAt(i));
+            if (!staff) continue;
+            if (!staff->SaveNew(number)) return false;
+            ++stored;
+        }
+        return true;
+    }
+
     Originals _systems;
     Originals _freezes;
     KeptByNumber<FCSystemStaves> _lists;
-    // What the list writes read and delete through: a list's own scratch
-    // record would be allocated at each write.
+    // How many staves each list number holds now, as read and then as written.
+    std::vector<int32_t> _stored;
+    // What the list writes delete through: a list's own scratch record
+    // would be allocated at each write.
     FCSystemStaff _staffScratch;
     std::vector<Step> _done;
 };
@@ -341,6 +373,11 @@ bool SplitAndRenumber(SplitWrites& writes,
         if (!writes.ReadList(number) || !writes.ReadList(static_cast<uint16_t>(number + 1)))
             return false;
     }
+    // A host that has begun to refuse every read since the walk would have
+    // the lists read as empty: one more read of a record known to be there
+    // tells, before anything is written.
+    FCStaffSystem target;
+    if (!target.Load(SystemAt(systems, targetIndex)->GetItemNo())) return false;
     if (!SplitSystem(writes, SystemAt(systems, targetIndex), start)) return false;
     for (int i = targetIndex + 1; i < systems.GetCount(); ++i) {
         FCStaffSystem* system = SystemAt(systems, i);
@@ -408,12 +445,14 @@ bool HostStillWalks() {
 }
 
 // Loads every record of the collection's tag, and whether the walk can be
-// taken for all there are: a second walk finds the same records, and the
-// host still walks afterwards. One refused step would cut the first walk
-// short without the second; refusing every step from some call on would cut
-// both to nothing.
+// taken for all there are: the host still walks after it, and a second walk
+// finds the same records. One refused step would cut the first walk short
+// without the second; the step between them keeps two refusals in a row
+// from cutting both at their start; refusing every step from some call on
+// fails the step between them or cuts the second walk short.
 bool LoadAllAgreed(__FCCollectionData& records, __FCCollectionData& again) {
     records.LoadAll();
+    if (!HostStillWalks()) return false;
     again.LoadAll();
     if (again.GetCount() != records.GetCount()) return false;
     for (int i = 0; i < records.GetCount(); ++i) {
@@ -421,7 +460,7 @@ bool LoadAllAgreed(__FCCollectionData& records, __FCCollectionData& again) {
         auto* second = static_cast<__FCNoInciOther*>(again.GetItemAt(i));
         if (!first || !second || first->GetItemNo() != second->GetItemNo()) return false;
     }
-    return HostStillWalks();
+    return true;
 }
 
 } // namespace
@@ -513,6 +552,16 @@ private:
 
 namespace {
 
+// Whether the host made the part handed to a worker current: a switch it
+// ignored would have the worker change another part, twice, and leave this
+// one as it was. A host that cannot name its current part is taken at its
+// word.
+bool IsCurrent(__FCBase* element) {
+    auto* part = dynamic_cast<FCPart*>(element);
+    return !part || !HostNamesCurrentPart() ||
+           FX_GetCurrentPartID(FRAMEWORK_VERSION) == part->GetID();
+}
+
 // Puts back one part's writes, in the part a part walk has made current.
 class PartPutBack : public FCIteratorHandler {
 public:
@@ -522,6 +571,11 @@ public:
     bool Iterate(__FCBase* part) override {
         const auto found = _parts.find(part);
         if (found == _parts.end() || found->second.Empty()) return true;
+        // Put back in another part, the records would overwrite that part's.
+        if (!IsCurrent(part)) {
+            _restored = false;
+            return true;
+        }
         CommandWrites::PartWrites& writes = found->second;
         if (!writes.records.Undo()) _restored = false;
         if (writes.split && !writes.split->Undo()) _restored = false;
@@ -547,16 +601,6 @@ private:
 bool IsEveryPart(FCParts& parts) {
     const int32_t count = FX_CountParts(FRAMEWORK_VERSION);
     return count < 0 || count == parts.GetCount();
-}
-
-// Whether the host made the part handed to a worker current: a switch it
-// ignored would have the worker change another part, twice, and leave this
-// one as it was. A host that cannot name its current part is taken at its
-// word.
-bool IsCurrent(__FCBase* element) {
-    auto* part = dynamic_cast<FCPart*>(element);
-    return !part || !HostNamesCurrentPart() ||
-           FX_GetCurrentPartID(FRAMEWORK_VERSION) == part->GetID();
 }
 
 // The first system of the document sets the indent of every first system of

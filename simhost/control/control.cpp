@@ -80,6 +80,15 @@ bool erase(uint32_t tag, uint16_t w0, uint16_t w1, uint16_t w2) {
 
 std::vector<Key> keys(uint32_t tag) { return host().doc().storeFor(tag).keys(tag); }
 
+std::vector<Key> allKeys() {
+    Document& d = host().doc();
+    std::vector<Key> all;
+    for (const RecordStore* store : {&d.parts[d.currentPart].layout, &d.shared}) {
+        for (const auto& [key, bytes] : store->records()) all.push_back(key);
+    }
+    return all;
+}
+
 void addPart(int16_t id) {
     auto& parts = host().doc().parts;
     if (parts.count(id)) return;

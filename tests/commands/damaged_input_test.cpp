@@ -326,6 +326,88 @@ INSTANTIATE_TEST_SUITE_P(HostRefusal,
                          ::testing::ValuesIn(kRefusedReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The number regions' walk refused at its first read and the read right
+// after it: two walks that agree on finding no region would leave the new
+// piece numbered on from the old one. The host is asked to step in between,
+// so the second walk finds the region and the command goes on, or fails
+// with nothing changed.
+TEST(HostRefusal, TwoRefusedReadsDoNotHideTheNumberRegions) {
+    const int32_t before = callsBeforeFirstOf("FX_LoadEData", kNumberRegionTag);
+    putRestAndNumbering();
+    const Snapshot document = snapshot();
+    sim::failCallAndTheNext("FX_LoadEData", before + 1);
+    const int32_t result = invoke(kStartRarAveda, {8, 8});
+    if (result == 0) {
+        EXPECT_EQ(snapshot(), document);
+    } else {
+        const std::vector<NumberRegion> regions = numberRegions();
+        ASSERT_EQ(regions.size(), 2u);
+        EXPECT_EQ(regions[1].start, 8);
+        EXPECT_EQ(regions[1].startNumber, 1);
+    }
+}
+
+// A part the host's walk leaves out, for one refused step: the command
+// counts the parts the host has and refuses instead of leaving that part
+// without a system at the start.
+TEST(HostRefusal, APartTheWalkMissesFailsTheCommand) {
+    putRestAndNumbering();
+    sim::addPart(1);
+    sim::setCurrentPart(1);
+    putSystems({{1, 12, 0}, {12, 21, 0}});
+    sim::setCurrentPart(0);
+    const Snapshot document = snapshot();
+    sim::failCall("FX_GetNextPartID", 1);
+    EXPECT_EQ(invoke(kStartRarAveda, {8, 8}), 0);
+    EXPECT_EQ(snapshot(), document);
+    sim::failCall("FX_GetNextPartID", 1);
+    EXPECT_EQ(invoke(kFixIndent, {1, 20}), 0);
+    EXPECT_EQ(snapshot(), document);
+}
+
+// The put-back of a failed command walks the parts again; where the host
+// ignores the switch into a part, that part's records are not put back into
+// whichever part is current, which would overwrite its layout with another's.
+TEST(HostRefusal, NoPartIsPutBackIntoAnother) {
+    auto build = [] {
+        putRestAndNumbering();
+        sim::addPart(1);
+        sim::setCurrentPart(1);
+        putSystems({{1, 12, 0}, {12, 21, 0}});
+    };
+    build();
+    invoke(kStartRarAveda, {8, 8});
+    int32_t creates = 0, switches = 0, refusedCreate = 0, putBackSwitch = 0;
+    for (const sim::Call& call : sim::trace()) {
+        if (call.fn == "FX_CreateEData" && ++creates &&
+            static_cast<uint32_t>(call.args.at(0)) == kNumberRegionTag)
+            refusedCreate = creates;
+        if (call.fn == "FX_SetCurrentPartID") ++switches;
+    }
+    ASSERT_GT(refusedCreate, 0);
+    // The switches up to the refused create, then the put-back walk's first.
+    build();
+    sim::failCall("FX_CreateEData", refusedCreate);
+    invoke(kStartRarAveda, {8, 8});
+    int32_t seen = 0;
+    bool afterCreate = false;
+    creates = 0;
+    for (const sim::Call& call : sim::trace()) {
+        if (call.fn == "FX_CreateEData" && ++creates == refusedCreate) afterCreate = true;
+        if (call.fn != "FX_SetCurrentPartID") continue;
+        ++seen;
+        if (afterCreate && putBackSwitch == 0) putBackSwitch = seen;
+    }
+    ASSERT_GT(putBackSwitch, 0) << switches;
+
+    build();
+    const Snapshot document = snapshot();
+    sim::failCall("FX_CreateEData", refusedCreate);
+    sim::failCallsFrom("FX_SetCurrentPartID", putBackSwitch);
+    EXPECT_EQ(invoke(kStartRarAveda, {8, 8}), 0);
+    EXPECT_EQ(snapshot().at(1), document.at(1)) << "part 1 keeps its own layout";
+}
+
 // A host that delivers records shorter than the fields the commands read:
 // such a record counts as unreadable, so neither command changes anything,
 // and each answers 0.

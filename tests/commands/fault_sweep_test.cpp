@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ public:
         }
         _document.restore(_row.part);
         _before = snapshot();
+        _deliberate = std::make_unique<DeliberateWrites>(_row);
         _layoutBefore = layoutOfEveryPart();
         EXPECT_EQ(layoutFault(_layoutBefore), "") << "the example itself";
         _numberingBefore = numberingOfDocument();
@@ -73,10 +75,28 @@ public:
 private:
     void judge(const FailedRun& run) {
         EXPECT_TRUE(run.result == 0 || run.result == 1) << run.name << ": result " << run.result;
-        EXPECT_EQ(sim::currentPart(), _row.part) << run.name;
+        // A host that refuses to switch parts may keep the walk from coming back.
+        if (!run.refusedPutBack) {
+            EXPECT_EQ(sim::currentPart(), _row.part) << run.name;
+        }
         EXPECT_EQ(sim::openEdits(), 0) << run.name;
         EXPECT_EQ(sim::liveClipTokens(), 0) << run.name;
         const std::set<RecordAt> changes = changed(_before, snapshot());
+        if (run.result == 0 && !changes.empty()) {
+            // Only a refused put-back leaves a change behind an answer of 0,
+            // and then the records are what the refusals made of them: any
+            // the command writes on purpose, even those its clean run wrote
+            // back as they were.
+            ++_putBackRefused;
+            EXPECT_TRUE(run.refusedPutBack)
+                << run.name << ": answered 0 after changing " << describe(*changes.begin());
+            for (const auto& record : changes) {
+                EXPECT_TRUE(_deliberate->covers(record))
+                    << run.name << ": " << describe(record) << " changed, which the command "
+                    << "leaves alone";
+            }
+            return;
+        }
         for (const auto& record : changes) {
             EXPECT_TRUE(_written.count(record)) << run.name << ": " << describe(record)
                                                 << " changed, which the command leaves alone";
@@ -86,12 +106,8 @@ private:
         if (run.result == 1) {
             ++_done;
             EXPECT_EQ(fullResultFault(_row, _before), "") << run.name << ": answered 1";
-        } else if (changes.empty()) {
-            ++_unchanged;
         } else {
-            ++_putBackRefused;
-            EXPECT_TRUE(run.refusedWrite)
-                << run.name << ": answered 0 after changing " << describe(*changes.begin());
+            ++_unchanged;
         }
     }
 
@@ -102,6 +118,7 @@ private:
     Numbering _numberingBefore;
     std::vector<sim::Call> _calls;
     std::set<RecordAt> _written;
+    std::unique_ptr<DeliberateWrites> _deliberate;
     int _done = 0, _unchanged = 0, _putBackRefused = 0;
 };
 
@@ -114,6 +131,35 @@ TEST_P(FaultSweep, EveryFailedHostCallLeavesASoundDocument) {
     ASSERT_TRUE(swept.runClean());
     runWithEachCallFailing(row, swept.document(), swept.calls(), swept.judge());
     std::printf("[ figures  ] %s, one call failing: %s\n", row.name, swept.tally().c_str());
+}
+
+// Two consecutive calls failing: a refusal read as the end of a walk and the
+// read that checks it refused too, a write refused and its put-back with it.
+// ./kx test sweeps one pair in kSlice on the small examples; KX_SWEEP=all
+// every pair on every example.
+constexpr size_t kSlice = 7;
+
+size_t sliceEvery() { return sweepAll() ? 1 : kSlice; }
+
+TEST_P(FaultSweep, EveryPairOfConsecutiveFailedCallsLeavesASoundDocument) {
+    const SweepCase& row = GetParam();
+    if (row.large && !sweepAll()) GTEST_SKIP() << "a larger document: KX_SWEEP=all sweeps it";
+    SweptCase swept(row);
+    ASSERT_TRUE(swept.runClean());
+    runWithEachPairFailing(row, swept.document(), swept.calls(), swept.judge(), sliceEvery());
+    std::printf("[ figures  ] %s, two calls failing: %s\n", row.name, swept.tally().c_str());
+}
+
+// A host that has begun to refuse an export: each export the clean run
+// calls, failing for good from each of its calls on.
+TEST_P(FaultSweep, EveryExportFailingForGoodLeavesASoundDocument) {
+    const SweepCase& row = GetParam();
+    if (row.large && !sweepAll()) GTEST_SKIP() << "a larger document: KX_SWEEP=all sweeps it";
+    SweptCase swept(row);
+    ASSERT_TRUE(swept.runClean());
+    runWithEachExportFailingFrom(row, swept.document(), swept.calls(), swept.judge(), sliceEvery());
+    std::printf(
+        "[ figures  ] %s, an export failing for good: %s\n", row.name, swept.tally().c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples,

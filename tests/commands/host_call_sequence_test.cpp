@@ -108,9 +108,9 @@ const std::vector<std::string> kStartAtSix = {
     "p0 FX_LoadEData SOMS 8.0.0 buffer 26",
     "p0 FX_LoadEData SOMS 9.0.0 buffer 26",
     // Before any write, the staff lists that move, from the top down, each
-    // with the list it will replace: 5 and 6 (neither holds one, as the
-    // host's size answer confirms), 4, 3. A read that ends a list is asked
-    // twice.
+    // with the list it will replace: 5 and 6 (neither holds one), 4, 3. A
+    // read that ends a list is asked twice, and the host's size answer for
+    // the position after the last staff read confirms the list ends there.
     "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
     "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
     "p0 FX_LoadEData SOIu 5.0.0 null 0",
@@ -121,11 +121,14 @@ const std::vector<std::string> kStartAtSix = {
     "p0 FX_LoadEData SOIu 4.1.0 buffer 24",
     "p0 FX_LoadEData SOIu 4.2.0 buffer 24",
     "p0 FX_LoadEData SOIu 4.2.0 buffer 24",
-    "p0 FX_LoadEData SOIu 5.0.0 null 0",
+    "p0 FX_LoadEData SOIu 4.2.0 null 0",
     "p0 FX_LoadEData SOIu 3.0.0 buffer 24",
     "p0 FX_LoadEData SOIu 3.1.0 buffer 24",
     "p0 FX_LoadEData SOIu 3.2.0 buffer 24",
     "p0 FX_LoadEData SOIu 3.2.0 buffer 24",
+    "p0 FX_LoadEData SOIu 3.2.0 null 0",
+    // The system to cut reads again: the host still delivers records.
+    "p0 FX_LoadEData SOSS 3.0.0 buffer 28",
     // The freeze record the second half will replace, read before any write
     // so that an undo can put back a stray one a damaged document holds
     // there; a sound one has none.
@@ -138,22 +141,13 @@ const std::vector<std::string> kStartAtSix = {
     "p0 FX_SaveEData SOSS 4.0.0 buffer 28",
     "p0 FX_SaveEData otFM 6.0.0 buffer 12",
     "p0 FX_SaveEData SOSS 5.0.0 buffer 28",
-    // The lists move up from the top down: 5's empty list empties 6, which
-    // has nothing to delete; 4's list replaces 5's; 3's replaces 4's, whose
-    // two staves go highest first.
-    "p0 FX_LoadEData SOIu 6.0.0 buffer 24",
-    "p0 FX_LoadEData SOIu 6.0.0 buffer 24",
-    "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
-    "p0 FX_LoadEData SOIu 5.0.0 buffer 24",
+    // The lists move up from the top down, each replacing as many staves as
+    // were read under its new number: 6 held none, so 5's empty list leaves
+    // it alone; 4's list replaces 5's, which held none; 3's replaces 4's two
+    // staves, highest first.
     "p0 FX_CreateEData SOIu 5.65535.0 buffer 24",
     "p0 FX_CreateEData SOIu 5.65535.0 buffer 24",
-    "p0 FX_LoadEData SOIu 4.0.0 buffer 24",
-    "p0 FX_LoadEData SOIu 4.1.0 buffer 24",
-    "p0 FX_LoadEData SOIu 4.2.0 buffer 24",
-    "p0 FX_LoadEData SOIu 4.2.0 buffer 24",
-    "p0 FX_LoadEData SOIu 4.1.0 buffer 24",
     "p0 FX_DeleteEData SOIu 4.1.0",
-    "p0 FX_LoadEData SOIu 4.0.0 buffer 24",
     "p0 FX_DeleteEData SOIu 4.0.0",
     "p0 FX_CreateEData SOIu 4.65535.0 buffer 24",
     "p0 FX_CreateEData SOIu 4.65535.0 buffer 24",
@@ -193,8 +187,8 @@ const std::vector<std::string> kStartAtSix = {
     "p1 FX_LoadEData ot83 65534.0.0 buffer 12",
 
     // ---- rest splitter, the score: the rest [2,8) becomes [2,6) and [6,8) --
-    // The rests are walked twice, the walks must agree, and the host must
-    // still step to system 1 afterwards: a refused step reads like the end.
+    // The rests are walked twice, the host stepping to system 1 between the
+    // walks, and the walks must agree: a refused step reads like the end.
     "p1 FX_GetCurrentEnigmaDocument",
     "p1 FX_GetCurrentPartID",
     "p1 FX_SetCurrentPartID 0",
@@ -203,12 +197,12 @@ const std::vector<std::string> kStartAtSix = {
     "p0 FX_NextEData 0x4F025849 0.0.0 null 0",
     "p0 FX_LoadEData 0x4F025849 2.0.0 buffer 24",
     "p0 FX_NextEData 0x4F025849 2.0.0 null 0",
+    "p0 FX_NextEData SOSS 0.0.0 null 0",
+    "p0 FX_LoadEData SOSS 1.0.0 buffer 28",
     "p0 FX_LoadEData 0x4F025849 0.0.0 buffer 24",
     "p0 FX_NextEData 0x4F025849 0.0.0 null 0",
     "p0 FX_LoadEData 0x4F025849 2.0.0 buffer 24",
     "p0 FX_NextEData 0x4F025849 2.0.0 null 0",
-    "p0 FX_NextEData SOSS 0.0.0 null 0",
-    "p0 FX_LoadEData SOSS 1.0.0 buffer 28",
     "p0 FX_SaveEData 0x4F025849 2.0.0 buffer 24",
     "p0 FX_SaveEData 0x4F025849 6.0.0 buffer 24",
     "p0 FX_GetCurrentEnigmaDocument",
@@ -221,10 +215,10 @@ const std::vector<std::string> kStartAtSix = {
     "p1 FX_GetCurrentPartID",
     "p1 FX_LoadEData 0x4F025849 0.0.0 buffer 24",
     "p1 FX_NextEData 0x4F025849 0.0.0 null 0",
-    "p1 FX_LoadEData 0x4F025849 0.0.0 buffer 24",
-    "p1 FX_NextEData 0x4F025849 0.0.0 null 0",
     "p1 FX_NextEData SOSS 0.0.0 null 0",
     "p1 FX_LoadEData SOSS 1.0.0 buffer 28",
+    "p1 FX_LoadEData 0x4F025849 0.0.0 buffer 24",
+    "p1 FX_NextEData 0x4F025849 0.0.0 null 0",
     "p1 FX_GetCurrentEnigmaDocument",
     "p1 FX_SetCurrentPartID 1",
     "p1 FX_GetCurrentPartID",
@@ -237,10 +231,10 @@ const std::vector<std::string> kStartAtSix = {
     // then a copy from 6 is created
     "p1 FX_LoadEData SOMN 1.0.0 buffer 196",
     "p1 FX_NextEData SOMN 1.0.0 null 0",
-    "p1 FX_LoadEData SOMN 1.0.0 buffer 196",
-    "p1 FX_NextEData SOMN 1.0.0 null 0",
     "p1 FX_NextEData SOSS 0.0.0 null 0",
     "p1 FX_LoadEData SOSS 1.0.0 buffer 28",
+    "p1 FX_LoadEData SOMN 1.0.0 buffer 196",
+    "p1 FX_NextEData SOMN 1.0.0 null 0",
     "p1 FX_SaveEData SOMN 1.0.0 buffer 196",
     "p1 FX_CreateEData SOMN 65535.65535.0 buffer 196",
 

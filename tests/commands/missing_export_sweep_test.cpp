@@ -62,10 +62,10 @@ public:
 
     // A command that cannot do all of its work in a host without the export
     // answers 0, and must then have changed nothing, unless a write was
-    // refused (refusedWrite), which may have been the putting back itself.
-    void expectSound(const std::string& run, int32_t result, bool refusedWrite) const {
+    // refused (refusedPutBack), which may have been the putting back itself.
+    void expectSound(const std::string& run, int32_t result, bool refusedPutBack) const {
         const std::set<RecordAt> changes = changed(_before, snapshot());
-        const bool writesRefused = refusedWrite || isWriteExport(_missing);
+        const bool writesRefused = refusedPutBack || isPutBackExport(_missing);
         EXPECT_TRUE(result == 0 || result == 1) << run << ": result " << result;
         if (result == 0 && !writesRefused) {
             EXPECT_TRUE(changes.empty())
@@ -137,7 +137,7 @@ TEST_P(MissingExportSweep, EveryFailedHostCallLeavesASoundDocument) {
     invoke(row.item, row.selection, row.hostVersion);
     const std::vector<sim::Call> calls = sim::trace();
     runWithEachCallFailing(row, document, calls, [&](const FailedRun& run) {
-        sound.expectSound("without " + missing + ", " + run.name, run.result, run.refusedWrite);
+        sound.expectSound("without " + missing + ", " + run.name, run.result, run.refusedPutBack);
         if (run.result == 1) {
             EXPECT_EQ(fullResultFault(row, sound.before()), "")
                 << "without " << missing << ", " << run.name;

@@ -86,8 +86,10 @@ void SweepDocument::restore(int16_t part) const {
     ASSERT_TRUE(sim::setCurrentPart(part));
 }
 
-bool isWriteExport(const std::string& fn) {
-    return fn == "FX_SaveEData" || fn == "FX_CreateEData" || fn == "FX_DeleteEData";
+bool isPutBackExport(const std::string& fn) {
+    return fn == "FX_SaveEData" || fn == "FX_CreateEData" || fn == "FX_DeleteEData" ||
+           fn == "FX_SetCurrentPartID" || fn == "FX_GetCurrentPartID" ||
+           fn == "FX_GetCurrentEnigmaDocument";
 }
 
 namespace {
@@ -107,6 +109,17 @@ callName(const std::vector<sim::Call>& calls, const std::vector<int32_t>& number
            std::to_string(numbers[k]) + ")";
 }
 
+// The function of the call the host received right after the nth call of
+// fn in the run just made; empty when there was none.
+std::string callAfter(const std::string& fn, int32_t nth) {
+    const std::vector<sim::Call>& calls = sim::trace();
+    int32_t seen = 0;
+    for (size_t i = 0; i + 1 < calls.size(); ++i) {
+        if (calls[i].fn == fn && ++seen == nth) return calls[i + 1].fn;
+    }
+    return "";
+}
+
 } // namespace
 
 void runWithEachCallFailing(const SweepCase& row,
@@ -118,7 +131,50 @@ void runWithEachCallFailing(const SweepCase& row,
         document.restore(row.part);
         sim::failCall(clean[k].fn, numbers[k]);
         const int32_t result = invoke(row.item, row.selection, row.hostVersion);
-        judge({"failing " + callName(clean, numbers, k), result, isWriteExport(clean[k].fn)});
+        // A put-back the host refuses once is asked again, so no single
+        // refusal may leave a failed command's writes behind.
+        judge({"failing " + callName(clean, numbers, k), result, false});
+    }
+}
+
+void runWithEachPairFailing(const SweepCase& row,
+                            const SweepDocument& document,
+                            const std::vector<sim::Call>& clean,
+                            const RunJudge& judge,
+                            size_t every) {
+    const std::vector<int32_t> numbers = callNumbers(clean);
+    for (size_t k = 0; k + 1 < clean.size(); k += every) {
+        document.restore(row.part);
+        // The second is the call the host receives right after the first,
+        // which the first one's failure may have made another than in the
+        // clean run.
+        sim::failCallAndTheNext(clean[k].fn, numbers[k]);
+        const int32_t result = invoke(row.item, row.selection, row.hostVersion);
+        judge(
+            {"failing " + callName(clean, numbers, k) + " and the call after it",
+             result,
+             isPutBackExport(clean[k].fn) || isPutBackExport(callAfter(clean[k].fn, numbers[k]))});
+    }
+}
+
+void runWithEachExportFailingFrom(const SweepCase& row,
+                                  const SweepDocument& document,
+                                  const std::vector<sim::Call>& clean,
+                                  const RunJudge& judge,
+                                  size_t every) {
+    std::map<std::string, int32_t> calls;
+    for (const sim::Call& call : clean) ++calls[call.fn];
+    size_t run = 0;
+    for (const auto& [fn, count] : calls) {
+        for (int32_t k = 1; k <= count; ++k) {
+            if (run++ % every != 0) continue;
+            document.restore(row.part);
+            sim::failCallsFrom(fn, k);
+            const int32_t result = invoke(row.item, row.selection, row.hostVersion);
+            judge({fn + " failing from its call " + std::to_string(k) + " on",
+                   result,
+                   isPutBackExport(fn)});
+        }
     }
 }
 

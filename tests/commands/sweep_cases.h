@@ -58,14 +58,17 @@ private:
 struct FailedRun {
     std::string name; // "failing call 3 (FX_LoadEData #2)"
     int32_t result;   // the command's answer
-    // Whether a write (save, create, delete) was among the calls that
-    // failed: the put-back of a failed command may then have been refused.
-    bool refusedWrite;
+    // Whether a call a put-back needs was among those that failed: a write
+    // (save, create, delete), or a question or switch that takes the walk
+    // into a part. The put-back of a failed command, and the switch back to
+    // the user's part, may then have been refused.
+    bool refusedPutBack;
 };
 using RunJudge = std::function<void(const FailedRun& run)>;
 
-// Whether the export writes records: saves, creates or deletes one.
-bool isWriteExport(const std::string& fn);
+// Whether putting records back needs the export: it saves, creates or
+// deletes one, or makes a part current, or tells which part or document is.
+bool isPutBackExport(const std::string& fn);
 
 // The case run again once per call of its clean run's trace, on the document
 // fresh from its file, with exactly that call (the nth of its function)
@@ -74,5 +77,23 @@ void runWithEachCallFailing(const SweepCase& row,
                             const SweepDocument& document,
                             const std::vector<sim::Call>& clean,
                             const RunJudge& judge);
+
+// The same, once per pair of consecutive calls of the clean run, both
+// failing: a refusal read twice, a write and its put-back refused. every
+// takes one pair in that many (1: every pair), for a cheap slice.
+void runWithEachPairFailing(const SweepCase& row,
+                            const SweepDocument& document,
+                            const std::vector<sim::Call>& clean,
+                            const RunJudge& judge,
+                            size_t every = 1);
+
+// The same, once per export the clean run called and each k up to the
+// number of its calls there, with that export failing for good from its
+// k-th call on: a host that has begun to refuse it. every as above.
+void runWithEachExportFailingFrom(const SweepCase& row,
+                                  const SweepDocument& document,
+                                  const std::vector<sim::Call>& clean,
+                                  const RunJudge& judge,
+                                  size_t every = 1);
 
 } // namespace cmdtest

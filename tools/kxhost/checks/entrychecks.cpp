@@ -7,6 +7,7 @@
 #include "tools/kxhost/checks/checks.h"
 #include "tools/kxhost/loading/loadedentrypoints.h"
 #include "tools/kxhost/checks/pluginsession.h"
+#include "tools/kxhost/checks/writablerecords.h"
 #include "tools/kxhost/report/reporttext.h"
 
 namespace kxhost {
@@ -51,6 +52,8 @@ void handshake(const CheckContext& context, Findings& findings) {
                 init,
                 flags));
         const Handshake h = startPlugin(entry, version);
+        if (!h.strayWrite.empty())
+            findings.problem(format("host 0x%08X: ", version) + h.strayWrite);
         if (h.items.empty()) findings.problem(format("host 0x%08X: no menu items", version));
         if (h.gaveUp) findings.problem(format("host 0x%08X: the menu never ends", version));
         const std::string items = itemsText(h);
@@ -128,6 +131,7 @@ void menuStatus(const CheckContext& context, Findings& findings) {
 void expectTidy(const InvokeResult& r, const std::string& place, Findings& findings) {
     if (r.result != 0 && r.result != 1)
         findings.problem(place + format(": result %d, not 0 or 1", r.result));
+    if (!r.strayWrite.empty()) findings.problem(place + ": " + r.strayWrite);
     if (r.partAfter != r.partBefore)
         findings.problem(place +
                          format(": left part %d current (was %d)", r.partAfter, r.partBefore));
@@ -168,6 +172,7 @@ void sweep(const CheckContext& context, Findings& findings) {
     for (const std::string& document : context.documents) {
         if (!session.open(document, findings)) continue;
         const auto items = static_cast<int32_t>(session.handshake().items.size());
+        const int16_t startItem = session.itemNamed("Start Rar Aveda");
         const int16_t last = session.lastMeasure();
         const std::vector<int16_t> parts = sim::parts();
         for (int32_t item = 0; item < items; ++item) {
@@ -175,6 +180,9 @@ void sweep(const CheckContext& context, Findings& findings) {
                 if (!session.open(document, findings)) return;
                 const Range measures{m, static_cast<int16_t>(m + random.below(last - m + 1))};
                 const int16_t part = parts[random.below(static_cast<uint32_t>(parts.size()))];
+                sim::setCurrentPart(part);
+                const AllRecords before = takeAllRecords();
+                const WritableRecords writable(item == startItem, measures);
                 const InvokeResult r = session.invoke(item, measures, part);
                 const std::string place =
                     placeText("\"" + printable(session.handshake().items[item].shortName) + "\"",
@@ -182,6 +190,11 @@ void sweep(const CheckContext& context, Findings& findings) {
                               measures,
                               part);
                 expectTidy(r, place, findings);
+                if (r.result == 1) {
+                    for (const std::string& stray : strayWrites(before, takeAllRecords(), writable))
+                        findings.problem(place + ": changed " + stray +
+                                         ", which the command does not write");
+                }
                 // A command that reports it did nothing must have done nothing:
                 // the document as it was is had again by opening it afresh.
                 if (r.result != 0) continue;

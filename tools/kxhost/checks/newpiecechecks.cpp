@@ -7,6 +7,7 @@
 #include "simhost/tags.h"
 #include "tools/kxhost/checks/checks.h"
 #include "tools/kxhost/checks/pluginsession.h"
+#include "tools/kxhost/checks/writablerecords.h"
 #include "tools/kxhost/report/reporttext.h"
 #include "tools/kxhost/report/snapshot.h"
 
@@ -61,12 +62,20 @@ void forEveryNewPiece(const CheckContext& context, Findings& findings, Judge jud
             piece.place = placeText(kStartItem, document, measures, part);
             sim::setCurrentPart(part);
             piece.before = takeSnapshot();
+            const AllRecords recordsBefore = takeAllRecords();
+            const WritableRecords writable(true, measures);
             piece.run = session.invoke(start, measures, part);
             piece.after = takeSnapshot();
+            if (!piece.run.strayWrite.empty())
+                findings.problem(piece.place + ": " + piece.run.strayWrite);
             if (piece.run.result != 1) {
                 findings.problem(piece.place + format(": refused (result %d)", piece.run.result));
                 continue;
             }
+            // Every successful run is judged by the records it may write too.
+            for (const std::string& stray : strayWrites(recordsBefore, takeAllRecords(), writable))
+                findings.problem(piece.place + ": changed " + stray +
+                                 ", which Start Rar Aveda does not write");
             judge(piece, findings);
         }
     }

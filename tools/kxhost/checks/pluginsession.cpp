@@ -2,6 +2,7 @@
 
 #include "simhost/simhost.h"
 #include "simhost/tags.h"
+#include "tools/kxhost/loading/guardedrecord.h"
 #include "tools/kxhost/loading/hostpaths.h"
 #include "tools/kxhost/report/reporttext.h"
 #include "tools/kxhost/commands/runcommand.h"
@@ -33,6 +34,7 @@ bool PluginSession::open(const std::string& document, Findings& findings) {
     const std::optional<uint32_t> recorded = sim::documentHostVersion();
     handshake_ =
         startPlugin(module_.entry(), o.hostVersionGiven || !recorded ? o.hostVersion : *recorded);
+    if (!handshake_.strayWrite.empty()) findings.problem(handshake_.strayWrite);
     return true;
 }
 
@@ -52,10 +54,12 @@ std::vector<uint8_t> PluginSession::select(Range measures, int16_t part) {
 
 InvokeResult PluginSession::invoke(int32_t item, Range measures, int16_t part) {
     InvokeResult r;
-    std::vector<uint8_t> region = select(measures, part);
+    GuardedRecord region(select(measures, part));
     r.partBefore = sim::currentPart();
     const int32_t editsBefore = sim::openEdits();
     r.result = module_.entry().invoke(0, item, region.data(), 0);
+    const std::string stray = region.strayWrite();
+    if (!stray.empty()) r.strayWrite = "Invoke " + stray;
     r.partAfter = sim::currentPart();
     r.editsLeftOpen = sim::openEdits() - editsBefore;
     r.framesLeft = sim::liveEntryFrames().size();

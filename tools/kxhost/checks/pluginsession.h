@@ -19,6 +19,9 @@ struct InvokeResult {
     int16_t partBefore = 0, partAfter = 0;
     int32_t editsLeftOpen = 0;
     size_t framesLeft = 0;
+    // The first write the plug-in made outside the region record it was
+    // handed ("wrote byte 20, past the record"); empty for none.
+    std::string strayWrite;
 };
 
 class PluginSession {
@@ -33,7 +36,8 @@ public:
 
     // A fresh host holding the document, and the handshake done again at the
     // version the document belongs to. False, with the problem told, when the
-    // document cannot be read.
+    // document cannot be read; a write Enumerate made outside its record is
+    // told too.
     bool open(const std::string& document, Findings& findings);
     const Handshake& handshake() const { return handshake_; }
     uint32_t hostVersion() const { return handshake_.hostVersion; }

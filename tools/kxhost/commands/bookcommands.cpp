@@ -10,6 +10,7 @@
 #include "musicxml/splitbook.h"
 #include "simhost/simhost.h"
 #include "tools/kxhost/failure.h"
+#include "tools/kxhost/loading/guardedrecord.h"
 #include "tools/kxhost/loading/handshake.h"
 #include "tools/kxhost/loading/hostpaths.h"
 #include "tools/kxhost/report/layoutpicture.h"
@@ -61,7 +62,7 @@ RunOutcome startPieces(const std::string& plugin, const musicxml::JoinedBook& bo
         sim::setCurrentPart(0);
         const sim::Region selection = selectionOf({measure, measure}, {1, staves});
         sim::setSelection(selection);
-        std::vector<uint8_t> region = regionRecord(selection);
+        GuardedRecord region(regionRecord(selection));
         const size_t alertsBefore = sim::alerts().size();
         Invocation& call = outcome.invocations.emplace_back();
         call.measures = {measure, measure};

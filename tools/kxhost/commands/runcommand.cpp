@@ -10,6 +10,7 @@
 #include "tools/kxhost/report/comparison.h"
 #include "tools/kxhost/documentfiles.h"
 #include "tools/kxhost/failure.h"
+#include "tools/kxhost/loading/guardedrecord.h"
 #include "tools/kxhost/loading/handshake.h"
 #include "tools/kxhost/loading/hostpaths.h"
 #include "tools/kxhost/loading/pluginmodule.h"
@@ -199,12 +200,13 @@ RunOutcome runCommand(const RunOptions& options, std::ostream& out) {
         sim::setCurrentPart(options.part);
         const sim::Region selection = selectionOf(measures, slots);
         sim::setSelection(selection);
-        std::vector<uint8_t> region = regionRecord(selection);
+        GuardedRecord region(regionRecord(selection));
 
         const auto requestsBefore = layoutRequests();
         const size_t alertsBefore = sim::alerts().size();
         const int32_t editsBefore = sim::openEdits();
         const int32_t result = module.entry().invoke(0, options.item, region.data(), 0);
+        const std::string stray = region.strayWrite();
         const auto requestsAfter = layoutRequests();
         const int16_t partAfter = sim::currentPart();
         const int32_t editsLeft = sim::openEdits() - editsBefore;
@@ -223,6 +225,7 @@ RunOutcome runCommand(const RunOptions& options, std::ostream& out) {
             out << format(
                 "warning   the plug-in left part %d current (was %d)\n", partAfter, options.part);
         if (editsLeft != 0) out << format("warning   %d edit bracket(s) left open\n", editsLeft);
+        if (!stray.empty()) out << "warning   Invoke " << stray << " it was handed\n";
         for (const sim::LiveFrame& frame : framesLeft)
             out << "leak      " << sim::leakReport(frame) << "\n";
 

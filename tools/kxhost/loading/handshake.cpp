@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "abi/lebytes.h"
+#include "tools/kxhost/loading/guardedrecord.h"
 #include "tools/kxhost/report/reporttext.h"
 
 namespace kxhost {
@@ -30,9 +31,15 @@ Handshake startPlugin(const EntryPoints& entry, uint32_t hostVersion) {
             h.gaveUp = true;
             break;
         }
-        alignas(8) uint8_t record[kItemRecordSize];
-        std::memset(record, 0, sizeof record);
-        if (entry.enumerate(0, index, record) == 0) break;
+        // Between guard bytes: a plug-in that writes past the record must not
+        // write over kxhost's own stack.
+        GuardedRecord guarded(kItemRecordSize);
+        uint8_t* record = guarded.data();
+        const int32_t answer = entry.enumerate(0, index, record);
+        const std::string stray = guarded.strayWrite();
+        if (!stray.empty() && h.strayWrite.empty())
+            h.strayWrite = format("Enumerate of item %d ", index) + stray;
+        if (answer == 0) break;
         MenuItem item;
         item.index = index;
         item.fullName = field(record, kItemFullNameAt);

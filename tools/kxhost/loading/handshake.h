@@ -24,6 +24,9 @@ struct Handshake {
     uint32_t initFlags = 0; // the flags word after Init (it starts at 0)
     std::vector<MenuItem> items;
     bool gaveUp = false; // Enumerate answered for more items than a menu holds
+    // The first write Enumerate made outside the item record kxhost handed it
+    // ("Enumerate of item 0 wrote byte 196, past the record"); empty for none.
+    std::string strayWrite;
 };
 
 // The version a host reports unless told otherwise: that of a current release.

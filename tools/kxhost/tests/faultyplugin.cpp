@@ -6,6 +6,8 @@
 //   KXFAULT_PART    Start Rar Aveda leaves another part current
 //   KXFAULT_EDIT    Start Rar Aveda leaves an edit bracket open
 //   KXFAULT_LACKING the module does not export FinaleExtensionGetMenuStatus
+//   KXFAULT_STRAY   a Start Rar Aveda that succeeds also rewrites measure 1
+//   KXFAULT_OVERRUN Enumerate writes the byte after the item record
 // The plug-in's own entry points are compiled under other names and the six
 // exported here hand every call on to them.
 #define FinaleExtensionVersion soundVersion
@@ -53,6 +55,18 @@ void fault() {
 #endif
 }
 
+// A write the command does not make: measure 1's record, flag by flag the
+// same but for one bit.
+void strayWrite() {
+#if defined(KXFAULT_STRAY)
+    FCMeasure first;
+    if (first.Load(1)) {
+        first._SetMeFlag(0x0001, !first._GetMeFlag(0x0001));
+        first.Save();
+    }
+#endif
+}
+
 } // namespace
 
 FAULTY_EXPORT uint32_t FXCALL FinaleExtensionVersion(uint32_t hostVersion) {
@@ -64,7 +78,11 @@ FAULTY_EXPORT int32_t FXCALL FinaleExtensionInit(fxword ignored, uint32_t* flags
 }
 
 FAULTY_EXPORT int32_t FXCALL FinaleExtensionEnumerate(fxword ignored, int16_t index, void* record) {
-    return soundEnumerate(ignored, index, record);
+    const int32_t result = soundEnumerate(ignored, index, record);
+#if defined(KXFAULT_OVERRUN)
+    if (result == 1) static_cast<uint8_t*>(record)[kItemRecordSize] = 0x5A;
+#endif
+    return result;
 }
 
 FAULTY_EXPORT int32_t FXCALL FinaleExtensionInvoke(fxword ignored,
@@ -73,6 +91,7 @@ FAULTY_EXPORT int32_t FXCALL FinaleExtensionInvoke(fxword ignored,
                                                    fxword ignored2) {
     const int32_t result = soundInvoke(ignored, index, region, ignored2);
     if (index == 0) fault();
+    if (index == 0 && result == 1) strayWrite();
     return result;
 }
 
