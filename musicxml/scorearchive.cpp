@@ -1,15 +1,12 @@
 #include "musicxml/scorearchive.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <pugixml.hpp>
-#include <sstream>
 #include <zip.h>
 
 #include "musicxml/score.h"
+#include "simhost/json/filefacts.h"
 
 namespace musicxml {
 
@@ -95,14 +92,10 @@ bool isArchive(const std::string& bytes) {
 } // namespace
 
 std::string readScoreText(const std::string& path, const std::string& name, uint64_t limit) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw ScoreError(name + ": cannot open: " + std::strerror(errno));
-    const auto size = static_cast<uint64_t>(in.tellg());
-    if (size > limit) throw ScoreError(tooLarge(name, size, limit));
-    in.seekg(0);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
-        throw ScoreError(name + ": cannot read");
+    std::string bytes;
+    // Only a regular file of bounded size: a FIFO or a device is refused, not waited on.
+    const sim::FileResult read = sim::readWholeFile(path, limit, "score", &bytes);
+    if (!read.ok) throw ScoreError(name + read.error.substr(path.size()));
     if (isArchive(bytes)) return rootFileText(bytes, name, limit);
     return bytes;
 }

@@ -17,9 +17,13 @@ struct FileResult {
     std::string error;
 };
 
+// The largest document file that is read.
+constexpr uint64_t kMaxDocumentBytes = 64u * 1024 * 1024;
+
 // Replaces the current document's records, parts, fonts, selection and measure
 // lengths with the file's; the current part becomes 0 and the document path the
-// file's. On failure the document is left as it was.
+// file's. Only a regular file of at most kMaxDocumentBytes is read (a FIFO or a
+// device is refused, not waited on). On failure the document is left as it was.
 SIM_API FileResult openDocument(const std::string& path);
 // Writes the current document. The file is replaced only by a complete new
 // one; a link is followed, anything but a regular file and a read-only file

@@ -1,13 +1,11 @@
 // Document files on disk: the control interface's open and save, which turn every
 // problem into a message instead of an exception.
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <new>
 #include <utility>
 
 #include "simhost/json/documentfile.h"
 #include "simhost/control/documenttree.h"
+#include "simhost/json/filefacts.h"
 #include "simhost/json/filereplace.h"
 #include "simhost/simhost.h"
 
@@ -79,7 +77,7 @@ FileResult adopt(const Json& json, const std::string& name, const std::string& p
 
 // The text is taken over, so that it is given back as soon as it is parsed:
 // a large document need not be held as text, as a tree and as records at once.
-FileResult load(std::string text, const std::string& name, const std::string& path) {
+FileResult parse(std::string text, const std::string& name, const std::string& path) {
     // The parser takes a NUL byte for the end of the text, so whatever
     // follows one would pass unread.
     const size_t nul = text.find('\0');
@@ -99,6 +97,16 @@ FileResult load(std::string text, const std::string& name, const std::string& pa
     }
     std::string().swap(text);
     return adopt(json, name, path);
+}
+
+// A document near the size limit may still need more memory to parse than
+// the process may take; that is the file's problem, told as such.
+FileResult load(std::string text, const std::string& name, const std::string& path) {
+    try {
+        return parse(std::move(text), name, path);
+    } catch (const std::bad_alloc&) {
+        return failure(name, "", "too large to hold in memory");
+    }
 }
 
 bool allScalars(const Json& array) {
@@ -160,22 +168,9 @@ FileResult readDocumentTree(const Json& tree, const std::string& name) {
 }
 
 FileResult openDocument(const std::string& path) {
-    // A folder opens as a stream that reads nothing, which would come back
-    // as a syntax error at its first byte.
-    std::error_code error;
-    if (std::filesystem::is_directory(std::filesystem::u8path(path), error))
-        return failure(path, "", "is a folder, not a document file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return failure(path, "", std::string("cannot open: ") + std::strerror(errno));
-    // Read straight into one string of the file's size: a string stream
-    // would hold the text twice.
     std::string text;
-    const auto size = std::filesystem::file_size(std::filesystem::u8path(path), error);
-    if (!error) text.reserve(size);
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-    if (in.bad()) return failure(path, "", "cannot read");
+    const FileResult read = readWholeFile(path, kMaxDocumentBytes, "document", &text);
+    if (!read.ok) return read;
     return load(std::move(text), path, path);
 }
 

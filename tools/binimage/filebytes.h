@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <filesystem>
 #include <vector>
 
 // Empty when the file cannot be read.
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/kxhost/commands/commandfiles.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/loading/handshake.h"
 #include "tools/kxhost/loading/hostpaths.h"
@@ -59,7 +60,7 @@ struct Arguments {
     std::string runPlugin, runDocument;
     std::string item, slots, part = "0", output;
     std::vector<std::string> measures;
-    std::string validatePlugin, seed = "1", runCheck;
+    std::string validatePlugin, seed = "1", timeLimit = "60", runCheck;
     ValidateOptions validate;
     std::string showDocument;
     bool hexFlags = false;
@@ -142,7 +143,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
         "--trace", a.validate.traceDir, "keep each check's host calls in this folder");
     validate->add_option("--seed", a.seed, "picks the selections of the sweeps")
         ->capture_default_str();
-    validate->add_option("--time-limit", a.validate.timeLimit, "seconds one check may take")
+    validate->add_option("--time-limit", a.timeLimit, "seconds one check may take (1 to 86400)")
         ->capture_default_str();
     validate->add_option("--host-version", a.hostVersion, "version the host reports")
         ->capture_default_str();
@@ -157,6 +158,7 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
             a.validate.hostVersion = parseVersion(a.hostVersion, "--host-version");
             a.validate.hostVersionGiven = validate->count("--host-version") > 0;
             a.validate.seed = parseVersion(a.seed, "--seed");
+            a.validate.timeLimit = parseSeconds(a.timeLimit, "--time-limit");
             a.validate.plugin = pluginOrDefault(a.validatePlugin);
             if (!a.runCheck.empty()) {
                 runCheckHere(a.validate, a.runCheck, out);
@@ -174,7 +176,11 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
             options.plugin = pluginOrDefault(a.menuPlugin);
             menuCommand(options, out);
         } else if (show->parsed()) {
-            showCommand(documentOrDefault(a.showDocument), out);
+            const std::string document = documentOrDefault(a.showDocument);
+            CommandFiles files;
+            files.reads(document, kDocumentInput);
+            files.check();
+            showCommand(document, out);
         } else {
             RunOptions options;
             options.item = parseInt16(a.item, "--item");

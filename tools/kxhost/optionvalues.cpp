@@ -54,4 +54,12 @@ int16_t parseInt16(const std::string& text, const std::string& option) {
     return static_cast<int16_t>(value);
 }
 
+int32_t parseSeconds(const std::string& text, const std::string& option) {
+    constexpr int64_t kDay = 24 * 60 * 60;
+    int64_t value = 0;
+    if (!readNumber(text, 10, 1, kDay, value))
+        throw badValue(option, text, "expected a whole number of seconds from 1 to 86400");
+    return static_cast<int32_t>(value);
+}
+
 } // namespace kxhost

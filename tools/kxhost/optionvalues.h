@@ -22,4 +22,7 @@ uint32_t parseVersion(const std::string& text, const std::string& option);
 // Reads a signed 16-bit number (a menu item index, a part). Throws a usage Failure.
 int16_t parseInt16(const std::string& text, const std::string& option);
 
+// Reads a time limit: whole seconds, 1 to a day. Throws a usage Failure.
+int32_t parseSeconds(const std::string& text, const std::string& option);
+
 } // namespace kxhost

@@ -43,7 +43,7 @@ bool isPe(const std::vector<uint8_t>& bytes) {
 // The file read as the format it claims to be; a problem when it cannot be.
 template <typename Image, typename Reader>
 bool readImage(const CheckContext& context, Findings& findings, Reader read, Image& image) {
-    const std::vector<uint8_t> bytes = ReadFileBytes(nativePath(context.options.plugin));
+    const std::vector<uint8_t> bytes = ReadFileBytes(osPath(context.options.plugin));
     if (bytes.empty()) {
         findings.problem("cannot read " + context.options.plugin);
         return false;
@@ -65,7 +65,7 @@ bool readElf(const CheckContext& context, Findings& findings, ElfImage& image) {
 }
 
 bool pluginIsPe(const CheckContext& context) {
-    return isPe(ReadFileBytes(nativePath(context.options.plugin)));
+    return isPe(ReadFileBytes(osPath(context.options.plugin)));
 }
 
 void fileFormat(const CheckContext& context, Findings& findings) {

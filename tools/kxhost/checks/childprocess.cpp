@@ -8,7 +8,12 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "simhost/system/widenames.h"
 #else
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -120,6 +125,22 @@ double now() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// How often a check whose pipe stays quiet is asked whether it has ended.
+constexpr int kEndCheckMs = 50;
+
+// What an ended child wrote and the pipe still holds, without waiting for
+// writers it left behind.
+void readWhatIsLeft(int fd, std::string& text) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+}
+
 std::string signalName(int signal) {
     const char* name = strsignal(signal);
     return format("(signal %d, %s)", signal, name ? name : "unknown");
@@ -152,18 +173,22 @@ runChildProgram(const std::string& program, const std::vector<std::string>& args
         return failed;
     }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = writeEnd;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    // Wide, so that every name reaches the check as it was typed.
     std::string line = quoted(program);
     for (const std::string& arg : args) line += " " + quoted(arg);
-    std::vector<char> commandLine(line.begin(), line.end());
+    std::wstring wideProgram, wideLine;
+    sim::toWide(program, &wideProgram);
+    sim::toWide(line, &wideLine);
+    std::vector<wchar_t> commandLine(wideLine.begin(), wideLine.end());
     commandLine.push_back(0);
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(program.c_str(),
+    const BOOL started = CreateProcessW(wideProgram.c_str(),
                                         commandLine.data(),
                                         nullptr,
                                         nullptr,
@@ -258,7 +283,8 @@ ChildOutcome runForked(const std::function<void(std::ostream&)>& check, int32_t 
     close(fds[1]);
     std::string text;
     const double deadline = now() + seconds;
-    bool timedOut = false;
+    bool timedOut = false, ended = false;
+    int status = 0;
     for (;;) {
         const double left = deadline - now();
         if (left <= 0) {
@@ -266,18 +292,24 @@ ChildOutcome runForked(const std::function<void(std::ostream&)>& check, int32_t 
             break;
         }
         pollfd wait{fds[0], POLLIN, 0};
-        const int ready = poll(&wait, 1, static_cast<int>(left * 1000) + 1);
-        if (ready < 0) continue;
-        if (ready == 0) continue;
-        char buffer[4096];
-        const ssize_t got = read(fds[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        text.append(buffer, static_cast<size_t>(got));
+        const int waitMs = std::min(static_cast<int>(left * 1000) + 1, kEndCheckMs);
+        if (poll(&wait, 1, waitMs) > 0) {
+            char buffer[4096];
+            const ssize_t got = read(fds[0], buffer, sizeof buffer);
+            if (got == 0 || (got < 0 && errno != EINTR)) break;
+            if (got > 0) text.append(buffer, static_cast<size_t>(got));
+        }
+        // The check ends with its own process: a process the plug-in started
+        // may hold the pipe open long after the verdict was written.
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            readWhatIsLeft(fds[0], text);
+            break;
+        }
     }
     close(fds[0]);
     if (timedOut) kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {}
+    while (!ended && waitpid(pid, &status, 0) < 0) {}
     outcome = readChildText(text);
     if (timedOut)
         outcome.ending = format("did not finish within the time limit of %d s", seconds);

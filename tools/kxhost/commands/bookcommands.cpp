@@ -9,6 +9,8 @@
 #include "musicxml/score.h"
 #include "musicxml/splitbook.h"
 #include "simhost/simhost.h"
+#include "tools/kxhost/commands/commandfiles.h"
+#include "tools/kxhost/commands/scoreinput.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/loading/guardedrecord.h"
 #include "tools/kxhost/loading/handshake.h"
@@ -126,13 +128,17 @@ void BookCommands::join(std::ostream& out, std::ostream& err) {
     if (scores_.size() < 2)
         throw usageError(format("join: a book needs two scores or more (%u given)",
                                 static_cast<uint32_t>(scores_.size())));
-    checkOutputPath(book_);
-    checkOutputPath(svg_, "--svg");
-    checkOutputPath(report_, "--report");
     const std::string plugin = plugin_.empty() ? defaultPlugin() : plugin_;
     if (plugin.empty())
         throw usageError(
             "no plug-in named, and none was built beside kxhost; name it with --plugin");
+    CommandFiles files;
+    for (const std::string& score : scores_) files.reads(score, kScoreInput);
+    files.reads(plugin, kPluginInput);
+    files.writes(book_, "-o");
+    if (!svg_.empty()) files.writes(svg_, "--svg");
+    if (!report_.empty()) files.writes(report_, "--report");
+    files.check();
 
     std::vector<musicxml::Score> scores;
     for (const std::string& path : scores_) scores.push_back(readScore(path, err));
@@ -212,6 +218,9 @@ void BookCommands::join(std::ostream& out, std::ostream& err) {
 }
 
 void BookCommands::split(std::ostream& out, std::ostream& err) {
+    CommandFiles bookFile;
+    bookFile.reads(splitBook_, kScoreInput);
+    bookFile.check();
     const musicxml::Score book = readScore(splitBook_, err);
     musicxml::SplitOptions options;
     options.keepEmptyParts = keepEmptyParts_;
@@ -224,10 +233,19 @@ void BookCommands::split(std::ostream& out, std::ostream& err) {
     std::error_code error;
     std::filesystem::create_directories(splitDirectory_, error);
     if (error) throw inputError(splitDirectory_ + ": cannot make the folder: " + error.message());
+    // Every piece's file is known only now; none is written before all pass.
+    std::vector<std::string> paths;
+    CommandFiles files;
+    files.reads(splitBook_, kScoreInput);
     for (size_t k = 0; k < pieces.size(); ++k) {
-        const std::string path = (std::filesystem::path(splitDirectory_) /
-                                  musicxml::pieceFileName(k, pieces.size(), pieces[k].title))
-                                     .string();
+        paths.push_back((std::filesystem::path(splitDirectory_) /
+                         musicxml::pieceFileName(k, pieces.size(), pieces[k].title))
+                            .string());
+        files.writes(paths.back(), "-o");
+    }
+    files.check();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const std::string& path = paths[k];
         replaceFile(path, pieces[k].text);
         out << format("piece %-3u measures %u-%u, %u part%s  ",
                       static_cast<uint32_t>(k + 1),

@@ -13,7 +13,8 @@ struct MenuOptions {
 };
 
 // Loads the plug-in, runs the handshake, asks for the menu status, terminates
-// it, and prints each step. Throws Failure when the plug-in cannot be loaded.
+// it, and prints each step. Throws Failure when the plug-in cannot be loaded,
+// and after the report when its menu does not end.
 void menuCommand(const MenuOptions& options, std::ostream& out);
 
 } // namespace kxhost

@@ -7,6 +7,8 @@
 #include "musicxml/importdocument.h"
 #include "musicxml/score.h"
 #include "simhost/simhost.h"
+#include "tools/kxhost/commands/commandfiles.h"
+#include "tools/kxhost/commands/scoreinput.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/loading/hostpaths.h"
 #include "tools/kxhost/optionvalues.h"
@@ -20,6 +22,15 @@
 namespace kxhost {
 
 namespace {
+
+// The files of "ID=FILE" part layouts; a layout written otherwise is refused
+// when it is read.
+void readsPartLayouts(const std::vector<std::string>& partLayouts, CommandFiles& files) {
+    for (const std::string& given : partLayouts) {
+        const size_t equals = given.find('=');
+        if (equals != std::string::npos) files.reads(given.substr(equals + 1), kScoreInput);
+    }
+}
 
 musicxml::Score readScore(const std::string& path) {
     try {
@@ -161,9 +172,14 @@ MusicXmlCommands::MusicXmlCommands(CLI::App& app, CLI::App& run) {
 
 bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
     if (import_->parsed()) {
-        musicxml::Score score = importInto(importScore_, partLayouts_, err);
         const std::string output =
             importOutput_.empty() ? withExtension(importScore_, ".json") : importOutput_;
+        CommandFiles files;
+        files.reads(importScore_, kScoreInput);
+        readsPartLayouts(partLayouts_, files);
+        files.writes(output, "-o");
+        files.check();
+        musicxml::Score score = importInto(importScore_, partLayouts_, err);
         sim::FileResult saved = sim::saveDocument(output);
         if (!saved.ok) throw inputError(saved.error);
         const Snapshot document = takeSnapshot();
@@ -174,6 +190,11 @@ bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
         return true;
     }
     if (export_->parsed()) {
+        CommandFiles files;
+        files.reads(exportDocument_, kDocumentInput);
+        files.reads(exportInto_, kScoreInput);
+        files.writes(exportOutput_, "-o");
+        files.check();
         openDocumentFile(exportDocument_);
         replaceFile(exportOutput_, exportedText(exportInto_));
         out << "written   " << exportOutput_ << "\n";
@@ -185,6 +206,10 @@ bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
             if (document.empty() && option->get_positional() && option->count() > 0)
                 document = option->as<std::string>();
         if (document.empty()) document = defaultDocument();
+        CommandFiles files;
+        files.reads(document, kDocumentInput);
+        files.writes(showSvg_, "--svg");
+        files.check();
         openDocumentFile(document);
         replaceFile(showSvg_, layoutPicture(std::nullopt, takeSnapshot()));
         out << "drawn     " << showSvg_ << "\n";
@@ -192,6 +217,9 @@ bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
         return ownShow_;
     }
     if (render_->parsed()) {
+        CommandFiles files;
+        for (const std::string& score : renderScores_) files.reads(score, kScoreInput);
+        files.check();
         renderScores(renderScores_, renderEngine_, renderPngFolder_, renderSvgFolder_, out);
         return true;
     }
@@ -203,11 +231,13 @@ void MusicXmlCommands::prepareRun(RunOptions& options, std::ostream& err) {
         throw usageError("--part-layout: a part layout is for a --musicxml score");
     if (!runReport_.empty() && runScore_.empty())
         throw usageError("--report: the report engraves a --musicxml score");
-    checkOutputPath(runReport_, "--report");
-    checkOutputPath(runSvg_, "--svg");
+    if (!runReport_.empty()) options.files.writes(runReport_, "--report");
+    if (!runSvg_.empty()) options.files.writes(runSvg_, "--svg");
     if (!runScore_.empty()) {
         const std::string score = runScore_;
         options.document = score;
+        options.documentKind = kScoreInput;
+        readsPartLayouts(partLayouts_, options.files);
         // The score read for the import is the one the result goes into:
         // reading and parsing it again would double the path's largest cost.
         options.openInput = [this, score, &err] {

@@ -152,7 +152,11 @@ Failure noSuchItem(const Handshake& handshake, int16_t item) {
 } // namespace
 
 RunOutcome runCommand(const RunOptions& options, std::ostream& out) {
-    checkOutputPath(options.output);
+    CommandFiles files = options.files;
+    files.reads(options.plugin, kPluginInput);
+    files.reads(options.document, options.documentKind);
+    if (!options.output.empty()) files.writes(options.output, "-o");
+    files.check();
     PluginModule module(options.plugin);
     // A run starts from a fresh host, so nothing of an earlier run in the same
     // process (alerts, open edits) is taken for this one's.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "simhost/simhost.h"
+#include "tools/kxhost/commands/commandfiles.h"
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/report/snapshot.h"
 
@@ -18,6 +19,8 @@ namespace kxhost {
 struct RunOptions {
     std::string plugin;
     std::string document;
+    InputKind documentKind = kDocumentInput; // what `document` is read as
+    CommandFiles files; // the other files the run reads and writes (a picture, part layouts)
     int16_t item = 0;
     // The item runs once per selection, in this order, on the same document.
     std::vector<Range> measures{{1, 1}};
@@ -59,12 +62,13 @@ sim::Region selectionOf(Range measures, Range slots);
 // The selection as FinaleExtensionInvoke receives it: the host's 20-byte record.
 std::vector<uint8_t> regionRecord(const sim::Region& region);
 
-// Loads the plug-in and the document and runs the handshake; then for each
-// selection of measures, in turn, selects them and the slots, makes the part
-// current and invokes the item, and prints its result and layout requests;
-// last the document before the first call and after the last side by side.
-// Throws Failure for a document, plug-in or option that cannot be used, before
-// the item is invoked at all.
+// Checks every file the run reads and writes, then loads the plug-in and the
+// document and runs the handshake; then for each selection of measures, in
+// turn, selects them and the slots, makes the part current and invokes the
+// item, and prints its result and layout requests; last the document before
+// the first call and after the last side by side. Throws Failure for a
+// document, plug-in or option that cannot be used, before the item is invoked
+// at all.
 RunOutcome runCommand(const RunOptions& options, std::ostream& out);
 
 } // namespace kxhost

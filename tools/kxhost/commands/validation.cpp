@@ -8,12 +8,16 @@
 #include "tools/binimage/filebytes.h"
 #include "tools/kxhost/checks/checks.h"
 #include "tools/kxhost/checks/childprocess.h"
+#include "tools/kxhost/commands/commandfiles.h"
+#include "tools/kxhost/documentfiles.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/loading/hostpaths.h"
 #include "tools/kxhost/report/reporttext.h"
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "simhost/system/widenames.h"
 #endif
 
 namespace kxhost {
@@ -47,7 +51,7 @@ std::string tracePath(const ValidateOptions& options, const std::string& check) 
 }
 
 bool isWindowsImage(const std::string& plugin) {
-    const std::vector<uint8_t> bytes = ReadFileBytes(nativePath(plugin));
+    const std::vector<uint8_t> bytes = ReadFileBytes(osPath(plugin));
     return bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
 }
 
@@ -83,9 +87,9 @@ std::vector<const Check*> chosenChecks(const ValidateOptions& options) {
 
 #if defined(_WIN32)
 std::string thisProgram() {
-    char buffer[MAX_PATH * 2] = {};
-    DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-    return std::string(buffer, n < sizeof buffer ? n : 0);
+    wchar_t buffer[MAX_PATH * 2] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH * 2);
+    return sim::toUtf8(std::wstring(buffer, n < MAX_PATH * 2 ? n : 0));
 }
 
 // The command line that makes a kxhost run one check and nothing else.
@@ -157,7 +161,7 @@ void runCheckHere(const ValidateOptions& options, const std::string& name, std::
     }
     CheckContext context{options, documentsOf(options), keepTrace};
     if (!options.traceDir.empty()) {
-        traceFile().open(nativePath(tracePath(options, name)), std::ios::trunc);
+        traceFile().open(osPath(tracePath(options, name)), std::ios::trunc);
         if (!traceFile()) findings.problem("cannot write the trace " + tracePath(options, name));
         // What the plug-in did up to a crash is what the trace is wanted for.
         onChildCrash(keepTrace);
@@ -173,12 +177,31 @@ void runCheckHere(const ValidateOptions& options, const std::string& name, std::
     writeVerdict(out, !findings.any());
 }
 
+namespace {
+
+// A document that cannot be used is the user's to mend, not a finding of
+// the plug-in: it stops the validation before any check.
+void checkDocuments(const ValidateOptions& options) {
+    CommandFiles files;
+    files.reads(options.plugin, kPluginInput);
+    for (const std::string& document : options.documents) files.reads(document, kDocumentInput);
+    files.check();
+    for (const std::string& document : options.documents) {
+        sim::reset();
+        openDocument(document);
+    }
+    sim::reset();
+}
+
+} // namespace
+
 int32_t validateCommand(const ValidateOptions& options, std::ostream& out) {
+    checkDocuments(options);
     const std::vector<const Check*> checks = chosenChecks(options);
     if (!options.traceDir.empty()) {
         std::error_code ignored;
-        std::filesystem::create_directories(nativePath(options.traceDir), ignored);
-        if (!std::filesystem::is_directory(nativePath(options.traceDir)))
+        std::filesystem::create_directories(osPath(options.traceDir), ignored);
+        if (!std::filesystem::is_directory(osPath(options.traceDir), ignored))
             throw inputError("--trace " + options.traceDir + ": cannot make the folder");
     }
     out << "plug-in   " << options.plugin << "\n";

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "simhost/json/filefacts.h"
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "simhost/system/widenames.h"
 #else
 #include <unistd.h>
 #endif
@@ -20,9 +23,9 @@ namespace {
 constexpr const char* kPluginFile = "KXRarAveda.fxt";
 
 std::string executablePath() {
-    char buffer[MAX_PATH * 2] = {};
-    DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-    return std::string(buffer, n < sizeof buffer ? n : 0);
+    wchar_t buffer[MAX_PATH * 2] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH * 2);
+    return sim::toUtf8(std::wstring(buffer, n < MAX_PATH * 2 ? n : 0));
 }
 
 bool underWine() {
@@ -39,16 +42,18 @@ std::string executablePath() {
 }
 #endif
 
-bool isFile(const std::string& path) { return std::ifstream(nativePath(path)).good(); }
+bool isFile(const std::string& path) {
+    return sim::fileFacts(nativePath(path)).kind == sim::FileKind::regular;
+}
 
 } // namespace
 
 std::string defaultPlugin() {
-    const std::filesystem::path here = std::filesystem::path(executablePath()).parent_path();
+    const std::filesystem::path here = std::filesystem::u8path(executablePath()).parent_path();
     // Beside kxhost (an unpacked build), then the build tree's plugin/ folder,
     // seen from build/<preset>/tools/kxhost.
     for (const char* dir : {".", "../plugin", "../../plugin"}) {
-        std::string candidate = (here / dir / kPluginFile).lexically_normal().string();
+        std::string candidate = (here / dir / kPluginFile).lexically_normal().u8string();
         if (isFile(candidate)) return candidate;
     }
     return "";
@@ -66,8 +71,8 @@ std::vector<std::string> bundledDocuments() {
     std::vector<std::string> documents;
     std::error_code error;
     for (const auto& entry :
-         std::filesystem::directory_iterator(nativePath(KXHOST_EXAMPLES_DIR), error)) {
-        const std::string name = entry.path().filename().string();
+         std::filesystem::directory_iterator(osPath(KXHOST_EXAMPLES_DIR), error)) {
+        const std::string name = entry.path().filename().u8string();
         if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
             documents.push_back(std::string(KXHOST_EXAMPLES_DIR) + "/" + name);
     }
@@ -81,6 +86,10 @@ std::string nativePath(const std::string& path) {
         return "Z:" + path;
 #endif
     return path;
+}
+
+std::filesystem::path osPath(const std::string& path) {
+    return std::filesystem::u8path(nativePath(path));
 }
 
 bool namesAWindowsDevice(const std::string& path) {

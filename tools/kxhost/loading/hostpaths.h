@@ -2,6 +2,7 @@
 // path to the operating system.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ std::vector<std::string> bundledDocuments();
 // ("/tmp/doc.json") names the file through drive Z:, as it does for the Wine
 // loader; every other path, and every path elsewhere, passes unchanged.
 std::string nativePath(const std::string& path);
+
+// The native path of a UTF-8 name as the standard library's file functions
+// take it (wide on Windows).
+std::filesystem::path osPath(const std::string& path);
 
 // Whether Windows takes the file the path names for a device, in whatever folder
 // it is: its name before the first dot is NUL, CON, PRN, AUX, COM1 to COM9 or

@@ -119,6 +119,8 @@ std::string imageProblem(const std::vector<uint8_t>& file) {
     return "";
 }
 
-std::string pluginFileProblem(const std::string& path) { return imageProblem(ReadFileBytes(path)); }
+std::string pluginFileProblem(const std::string& path) {
+    return imageProblem(ReadFileBytes(std::filesystem::u8path(path)));
+}
 
 } // namespace kxhost

@@ -8,6 +8,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "simhost/system/widenames.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -38,8 +40,13 @@ std::string lastSystemError() {
 
 // A module that fails to load must come back as an error, not as a dialog box.
 void* openModule(const std::string& path) {
+    std::wstring name;
+    if (!sim::toWide(path, &name)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return nullptr;
+    }
     UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryA(path.c_str());
+    HMODULE module = LoadLibraryW(name.c_str());
     SetErrorMode(previous);
     return module;
 }

@@ -8,6 +8,9 @@
 //   KXFAULT_LACKING the module does not export FinaleExtensionGetMenuStatus
 //   KXFAULT_STRAY   a Start Rar Aveda that succeeds also rewrites measure 1
 //   KXFAULT_OVERRUN Enumerate writes the byte after the item record
+//   KXFAULT_MENU    the menu never ends: every index answers with an item
+//   KXFAULT_CHILD   Start Rar Aveda works, and leaves a process behind that
+//                   holds standard output for half a minute (POSIX builds)
 // The plug-in's own entry points are compiled under other names and the six
 // exported here hand every call on to them.
 #define FinaleExtensionVersion soundVersion
@@ -23,6 +26,10 @@
 #undef FinaleExtensionInvoke
 #undef FinaleExtensionTerminate
 #undef FinaleExtensionGetMenuStatus
+
+#if defined(KXFAULT_CHILD)
+#include <unistd.h>
+#endif
 
 #if defined(_WIN32)
 #define FAULTY_EXPORT extern "C" __declspec(dllexport)
@@ -52,6 +59,14 @@ void fault() {
     FX_SetCurrentPartID(static_cast<int16_t>(current == 0 ? 1 : 0), kVer);
 #elif defined(KXFAULT_EDIT)
     FX_StartFinaleEdit("left open", kVer);
+#elif defined(KXFAULT_CHILD)
+    if (fork() == 0) {
+        // Standard output only: the test runner waits for whoever holds the others.
+        for (int fd = 0; fd < 1024; ++fd)
+            if (fd != 1) close(fd);
+        sleep(30);
+        _exit(0);
+    }
 #endif
 }
 
@@ -78,6 +93,9 @@ FAULTY_EXPORT int32_t FXCALL FinaleExtensionInit(fxword ignored, uint32_t* flags
 }
 
 FAULTY_EXPORT int32_t FXCALL FinaleExtensionEnumerate(fxword ignored, int16_t index, void* record) {
+#if defined(KXFAULT_MENU)
+    if (index > 0) index = 1;
+#endif
     const int32_t result = soundEnumerate(ignored, index, record);
 #if defined(KXFAULT_OVERRUN)
     if (result == 1) static_cast<uint8_t*>(record)[kItemRecordSize] = 0x5A;

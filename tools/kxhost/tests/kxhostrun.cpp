@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -27,12 +28,13 @@ std::string scratch(const std::string& name) {
     if (kxhost::namesAWindowsDevice(name))
         ADD_FAILURE() << "scratch file " << name << " names a Windows device";
     std::string path = std::string(KXHOST_TEST_SCRATCH) + "/" + name;
-    std::remove(kxhost::nativePath(path).c_str());
+    std::error_code ignored;
+    std::filesystem::remove(kxhost::osPath(path), ignored);
     return path;
 }
 
 std::string fileText(const std::string& path) {
-    std::ifstream in(kxhost::nativePath(path), std::ios::binary);
+    std::ifstream in(kxhost::osPath(path), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

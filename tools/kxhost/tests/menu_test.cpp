@@ -32,6 +32,21 @@ TEST(Menu, ListsEveryItemTheProbeEnumerates) {
     EXPECT_NE(decimal.out.find("version   host 0x0000001A,"), std::string::npos) << decimal.out;
 }
 
+// The report shows how far the menu was read; the exit status says that the
+// plug-in is at fault.
+TEST(Menu, AMenuThatNeverEndsIsAFinding) {
+    const std::string plugin = KXHOST_TEST_FAULTY_MENU;
+    const Outcome r = runKxhost({"menu", plugin});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("\nmenu      64 items\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  ... the plug-in still answered at index 64; kxhost stopped asking\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err,
+              "kxhost: plug-in " + plugin +
+                  ": its menu does not end; FinaleExtensionEnumerate still answered at index 64\n");
+}
+
 TEST(Menu, ShowsTheRealPluginsTwoItems) {
     Outcome r = runKxhost({"menu", realPlugin()});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include "musicxml/piecestarts.h"
@@ -711,6 +712,78 @@ TEST(MusicXmlImport, RefusesWhatItCannotUse) {
         EXPECT_NE(o.err.find(c.problem), std::string::npos) << o.err;
         EXPECT_FALSE(std::filesystem::exists(doc));
         EXPECT_FALSE(std::filesystem::exists(doc + ".partial"));
+    }
+}
+
+// However the output is named, no command writes over a file it reads, nor
+// twice over one file: the refusal comes before anything is written.
+TEST(MusicXmlFiles, NoCommandWritesOverAFileItReads) {
+    const std::string score = scratch("own.musicxml");
+    writeFile(score, fileText(fixture()));
+    // A score whose name ends in .json: import's own default output is the score.
+    const std::string jsonScore = scratch("score.json");
+    writeFile(jsonScore, fileText(fixture()));
+    const std::string document = scratch("own.json");
+    ASSERT_EQ(runKxhost({"import", score, "-o", document}).status, 0);
+    const std::string picture = scratch("own.svg");
+    const std::string link = scratch("own-link.musicxml");
+    std::filesystem::create_symlink("own.musicxml", link);
+    struct Case {
+        std::vector<std::string> args;
+        std::string kept, message;
+    };
+    const Case cases[] = {
+        {{"import", jsonScore},
+         jsonScore,
+         jsonScore + ": is the score this command reads; -o must name another file"},
+        {{"import", score, "-o", link},
+         score,
+         link + ": is the score this command reads (" + score + "); -o must name another file"},
+        {{"show", document, "--svg", document},
+         document,
+         document + ": is the document this command reads; --svg must name another file"},
+        {{"export", document, "--into", score, "-o", score},
+         score,
+         score + ": is the score this command reads; -o must name another file"},
+        {{"run", realPlugin(), "--musicxml", score, "--item", "0", "--measures", "3", "-o", score},
+         score,
+         score + ": is the score this command reads; -o must name another file"},
+        {{"run",
+          realPlugin(),
+          document,
+          "--item",
+          "0",
+          "--measures",
+          "3",
+          "--svg",
+          picture,
+          "-o",
+          picture},
+         document,
+         picture + ": is also written as --svg; -o must name another file"},
+    };
+    for (const Case& c : cases) {
+        const std::string before = fileText(c.kept);
+        const Outcome o = runKxhost(c.args);
+        EXPECT_EQ(o.status, 1) << c.args.at(0) << "\n" << o.out << o.err;
+        EXPECT_EQ(o.err, "kxhost: " + c.message + "\n");
+        EXPECT_EQ(o.out, "") << c.args.at(0) << ": the command went ahead";
+        EXPECT_EQ(fileText(c.kept), before) << c.args.at(0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(picture));
+}
+
+// A FIFO waits for a writer that may never come: it is refused, not opened.
+TEST(MusicXmlFiles, AScoreThatIsNoRegularFileIsRefusedUnread) {
+    const std::string fifo = scratch("waits.musicxml");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"import", fifo, "-o", scratch("waits.json")},
+          std::vector<std::string>{
+              "run", realPlugin(), "--musicxml", fifo, "--item", "0", "--measures", "3"}}) {
+        const Outcome o = runKxhost(args);
+        EXPECT_EQ(o.status, 1) << o.out;
+        EXPECT_EQ(o.err, "kxhost: " + fifo + ": is a FIFO, not a score file\n");
     }
 }
 

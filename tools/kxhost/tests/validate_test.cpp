@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/kxhost/tests/kxhostrun.h"
@@ -148,5 +149,41 @@ TEST(Validate, FailsAFaultyPluginNamingTheCheck) {
         EXPECT_EQ(o.out.find(" passed, 0 failed\n"), std::string::npos) << o.out;
     }
 }
+
+// Values and files that make no sense are the user's to mend: refused before
+// any check runs, not reported as the plug-in's failures.
+TEST(Validate, RefusesAMeaninglessLimitAndADocumentItCannotUse) {
+    const std::string missing = testData("missing.json");
+    const std::string malformed = testData("malformed.json");
+    const std::tuple<std::vector<std::string>, int32_t, std::string> cases[] = {
+        {{"--time-limit", "0"},
+         2,
+         "kxhost: --time-limit \"0\": expected a whole number of seconds from 1 to 86400\n"},
+        {{"--time-limit", "-1"},
+         2,
+         "kxhost: --time-limit \"-1\": expected a whole number of seconds from 1 to 86400\n"},
+        {{"--doc", missing},
+         1,
+         "kxhost: " + missing + ": cannot open: No such file or directory\n"},
+        {{"--doc", malformed}, 1, "kxhost: " + malformed + ": line "},
+    };
+    for (const auto& [more, status, message] : cases) {
+        const Outcome o = validate(realPlugin(), more);
+        EXPECT_EQ(o.status, status) << more.at(1) << "\n" << o.out << o.err;
+        EXPECT_EQ(o.err.substr(0, message.size()), message);
+        EXPECT_EQ(o.out, "") << more.at(1) << ": checks ran";
+    }
+}
+
+#if !defined(_WIN32)
+// A process the plug-in leaves behind holds the check's output open for half
+// a minute; the verdict comes when the check's own process ends.
+TEST(Validate, ACheckEndsWithItsOwnProcessNotWithThePluginsChildren) {
+    const Outcome o =
+        validate(KXHOST_TEST_FAULTY_CHILD, {"--time-limit", "10", "--check", "piece-system"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_TRUE(passed(o.out, "piece-system")) << o.out;
+}
+#endif
 
 } // namespace
