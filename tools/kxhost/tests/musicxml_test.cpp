@@ -1457,4 +1457,21 @@ TEST(MusicXmlRealScores, MuseScoreOpensTheResults) {
     }
 }
 
+// The same numbering through the real plug-in: the regions that only went on
+// with the old numbering move with the new piece at the 8th measure element.
+TEST(MusicXmlRealScores, NumbersAfterSplitMeasuresGoOnFromTheNewPiece) {
+    const std::string input = scratch("split-numbers-run.musicxml");
+    writeFile(
+        input,
+        numberedScore(
+            {"0", "1", "2", "3", "4", "4a", "5", "6", "7", "8", "8a", "9", "10", "11", "12"}));
+    const std::string out = scratch("split-numbers-run.after.musicxml");
+    Outcome o = runKxhost(
+        {"run", realPlugin(), "--musicxml", input, "--item", "0", "--measures", "8", "-o", out});
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(
+        shownNumbers(fileText(out)),
+        (Numbers{"0", "1", "2", "3", "4", "4a", "5", "1", "2", "3", "3a", "4", "5", "6", "7"}));
+}
+
 } // namespace
