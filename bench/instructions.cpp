@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bookpieces.h"
 #include "bench/replay.h"
 #include "bench/sizeddocument.h"
 #include "framework/layout/staffsystems.h"
@@ -37,6 +38,8 @@ struct Case {
     std::string name;
     std::function<void()> setUp; // builds the document, the same for run and floor
     std::function<void()> run;   // the plug-in's or framework's side
+    // The floor where it is not the replay of the run's host calls.
+    std::function<void()> floor = nullptr;
 };
 
 // ---- the binding and framework layers, linked in --------------------------
@@ -143,10 +146,22 @@ void addCommandCases(std::vector<Case>& cases) {
     }
 }
 
+// ---- books of pieces, MusicXML on the host's side --------------------------
+
+void addBookCases(std::vector<Case>& cases) {
+    // Each step doubles the pieces: a join that is linear in them doubles too.
+    for (size_t pieces : {25u, 50u, 100u})
+        cases.push_back({"join " + std::to_string(pieces) + " pieces",
+                         [] { sim::reset(); },
+                         [pieces] { bench::joinBook(pieces); },
+                         [pieces] { bench::copyBook(pieces); }});
+}
+
 std::vector<Case> allCases() {
     std::vector<Case> cases;
     addLayerCases(cases);
     addCommandCases(cases);
+    addBookCases(cases);
     return cases;
 }
 
@@ -178,6 +193,18 @@ void freshDocument(const Case& c) {
 // with the trace on that the replay makes the run's calls and leaves its
 // document. False when the replay is not the run's floor.
 bool countOne(const Case& c) {
+    if (c.floor) {
+        // The pieces are made on the first run, outside the measurements.
+        c.setUp();
+        c.run();
+        c.floor();
+        freshDocument(c);
+        measured(c.name + " run", c.run);
+        freshDocument(c);
+        measured(c.name + " floor", c.floor);
+        std::printf("%s: measured against its own floor\n", c.name.c_str());
+        return true;
+    }
     // The recording run also lets the binding look up the host's functions,
     // as it does once per process, outside the measurements.
     c.setUp();
@@ -245,6 +272,11 @@ void registerTimings() {
             }
         })->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((c.name + " floor").c_str(), [&c](benchmark::State& state) {
+            if (c.floor) {
+                c.floor();
+                for (auto _ : state) c.floor();
+                return;
+            }
             c.setUp();
             sim::keepWrittenRecords(true);
             c.run();

@@ -38,6 +38,7 @@ END {
   print "|---|---:|---:|---:|---:|---|---:|---:|---:|"
   for (i = 1; i <= cases; i++) {
     c = order[i]
+    if (c ~ /^join /) continue
     r = total[c, "run"] / total[c, "floor"]
     printf "| %s | %s | %s | %.3f | %.2f | %s | %s | %s | %s |\n", c, thousands(total[c, "run"]), thousands(total[c, "floor"]), r, target(c), r <= target(c) ? "yes" : "**no**", thousands(own(c, "run")), median[c, "run"], median[c, "floor"]
   }
@@ -67,5 +68,16 @@ END {
     cmd = k == 1 ? "Start Rar Aveda" : "Fix Indent"
     for (i = 1; i < 5; i++) step(cmd " systems " systems[i] " → " systems[i + 1] " (4 parts)", cmd " " systems[i] "x4", cmd " " systems[i + 1] "x4", 4)
     for (i = 1; i < 4; i++) step(cmd " parts " parts[i] " → " parts[i + 1] " (640 systems)", cmd " 640x" parts[i], cmd " 640x" parts[i + 1], 4)
+  }
+  print ""
+  print "Joining books of four-part pieces of 32 measures: what `kxhost join` does apart from the plug-in's runs (join the pieces, read the book, import it, write a new piece's layout at every piece), against a floor that copies every measure into one tree, writes it and reads it back. Linear in the pieces means each doubling at most 2.1 times the instructions:"
+  print ""
+  print "| pieces | instructions | floor | ratio | per piece | met | run median (µs) | floor median (µs) |"
+  print "|---:|---:|---:|---:|---:|---|---:|---:|"
+  split("25 50 100", books, " ")
+  for (i = 1; i <= 3; i++) {
+    c = "join " books[i] " pieces"
+    met = i == 1 ? "—" : (total[c, "run"] / total["join " books[i - 1] " pieces", "run"] <= 2.1 ? "yes" : "**no**")
+    printf "| %s | %s | %s | %.2f | %s | %s | %s | %s |\n", books[i], thousands(total[c, "run"]), thousands(total[c, "floor"]), total[c, "run"] / total[c, "floor"], thousands(total[c, "run"] / books[i]), met, median[c, "run"], median[c, "floor"]
   }
 }

@@ -5,17 +5,15 @@
 #include <cstring>
 #include <map>
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "musicxml/attributesinforce.h"
 #include "musicxml/partids.h"
+#include "musicxml/scoretree.h"
 #include "musicxml/spanners.h"
 
 namespace musicxml {
 
 namespace {
-
-constexpr unsigned kReadBack = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype;
 
 bool named(pugi::xml_node node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
@@ -185,9 +183,7 @@ void setTitleCredit(pugi::xml_node root, const std::string& pieceTitle, const st
 
 void loadSource(Source& source) {
     const Score& score = *source.piece->score;
-    const pugi::xml_parse_result parsed =
-        source.xml.load_buffer(score.text().data(), score.text().size(), kReadBack);
-    if (!parsed) throw ScoreError(score.name() + ": cannot be read again: " + parsed.description());
+    readTree(score.text(), score.name(), source.xml);
     pugi::xml_node root = source.xml.document_element();
     std::map<std::string, pugi::xml_node> listed;
     for (pugi::xml_node sp : root.child("part-list").children("score-part"))
@@ -251,9 +247,7 @@ JoinedBook joinScores(const std::vector<BookPiece>& pieces, const JoinOptions& o
 
     pugi::xml_document book;
     const pugi::xml_document& first = sources.front()->xml;
-    for (pugi::xml_node c : first.children())
-        if (c.type() == pugi::node_declaration || c.type() == pugi::node_doctype)
-            book.append_copy(c);
+    copyProlog(first, book);
     pugi::xml_node from = first.document_element();
     pugi::xml_node root = book.append_child("score-partwise");
     if (from.attribute("version"))
@@ -378,11 +372,7 @@ JoinedBook joinScores(const std::vector<BookPiece>& pieces, const JoinOptions& o
         }
     }
 
-    std::ostringstream text;
-    book.save(text, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    joined.text = text.str();
-    if (joined.text.rfind("<?xml", 0) != 0)
-        joined.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + joined.text;
+    joined.text = treeText(book);
     return joined;
 }
 

@@ -4,17 +4,16 @@
 #include <cstring>
 #include <map>
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "musicxml/attributesinforce.h"
 #include "musicxml/partids.h"
 #include "musicxml/piecestarts.h"
+#include "musicxml/scoretree.h"
 
 namespace musicxml {
 
 namespace {
 
-constexpr unsigned kReadBack = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype;
 constexpr size_t kLongestTitleInName = 60;
 
 bool named(pugi::xml_node node, const char* name) { return std::strcmp(node.name(), name) == 0; }
@@ -56,8 +55,7 @@ struct BookPart {
 
 std::vector<SplitPiece> splitBook(const Score& book, const SplitOptions& options) {
     pugi::xml_document xml;
-    if (!xml.load_buffer(book.text().data(), book.text().size(), kReadBack))
-        throw ScoreError(book.name() + ": cannot be read again");
+    readTree(book.text(), book.name(), xml);
     pugi::xml_node root = xml.document_element();
     std::map<std::string, pugi::xml_node> listed;
     for (pugi::xml_node sp : root.child("part-list").children("score-part"))
@@ -79,9 +77,7 @@ std::vector<SplitPiece> splitBook(const Score& book, const SplitOptions& options
         piece.measures = end - first;
 
         pugi::xml_document out;
-        for (pugi::xml_node c : xml.children())
-            if (c.type() == pugi::node_declaration || c.type() == pugi::node_doctype)
-                out.append_copy(c);
+        copyProlog(xml, out);
         pugi::xml_node score = out.append_child("score-partwise");
         if (root.attribute("version"))
             score.append_attribute("version").set_value(root.attribute("version").value());
@@ -125,12 +121,7 @@ std::vector<SplitPiece> splitBook(const Score& book, const SplitOptions& options
         }
         work.append_child("work-title").text().set(piece.title.c_str());
 
-        std::ostringstream text;
-        out.save(
-            text, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-        piece.text = text.str();
-        if (piece.text.rfind("<?xml", 0) != 0)
-            piece.text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + piece.text;
+        piece.text = treeText(out);
         pieces.push_back(std::move(piece));
     }
     return pieces;

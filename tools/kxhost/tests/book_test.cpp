@@ -380,6 +380,38 @@ TEST(Book, EveryPieceStartsAsANewPieceInEveryPart) {
     }
 }
 
+// MuseScore opens the book, keeps a new system (or page) and the final
+// barline at every piece, and engraves it.
+TEST(Book, MuseScoreReadsAndEngravesTheBook) {
+    const std::vector<std::string> files = fixtureFiles();
+    const std::string book = scratch("engraved-book.musicxml");
+    ASSERT_EQ(join({files[0], files[1], files[2], "-o", book}).status, 0);
+    const std::string reread = scratch("engraved-book.reread.musicxml");
+    const std::string command =
+        "QT_QPA_PLATFORM=offscreen mscore3 -o '" + reread + "' '" + book + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_file(reread.c_str()));
+    size_t parts = 0;
+    for (pugi::xml_node p : xml.document_element().children("part")) {
+        ++parts;
+        std::vector<pugi::xml_node> measures(p.children("measure").begin(),
+                                             p.children("measure").end());
+        ASSERT_EQ(measures.size(), 11u);
+        for (size_t start : {4u, 8u}) {
+            const pugi::xml_node print = measures[start].child("print");
+            EXPECT_TRUE(print.attribute("new-system") || print.attribute("new-page")) << start;
+            EXPECT_STREQ(measures[start - 1].child("barline").child_value("bar-style"),
+                         "light-heavy");
+        }
+    }
+    EXPECT_EQ(parts, 4u);
+    const std::string folder = scratch("engraved-book");
+    Outcome engraved = runKxhost({"render", book, "--png", folder, "--engine", "musescore"});
+    ASSERT_EQ(engraved.status, 0) << engraved.err;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/engraved-book-1.png")) << engraved.out;
+}
+
 // Parts join when they are the same instrument by name, staves and transposition.
 TEST(Book, PartsOfTheSameInstrumentJoin) {
     Fixture first{"One", 1, 0, 4, 4, false, {}}, second{"Two", 1, 0, 4, 4, false, {}};
