@@ -64,7 +64,7 @@ void fault() {
         // Standard output only: the test runner waits for whoever holds the others.
         for (int fd = 0; fd < 1024; ++fd)
             if (fd != 1) close(fd);
-        sleep(30);
+        sleep(120);
         _exit(0);
     }
 #endif

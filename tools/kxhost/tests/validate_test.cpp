@@ -176,11 +176,12 @@ TEST(Validate, RefusesAMeaninglessLimitAndADocumentItCannotUse) {
 }
 
 #if !defined(_WIN32)
-// A process the plug-in leaves behind holds the check's output open for half
-// a minute; the verdict comes when the check's own process ends.
+// A process the plug-in leaves behind holds the check's output open for two
+// minutes; the verdict comes when the check's own process ends. The limit
+// leaves a sanitizer build on a loaded machine time for the check itself.
 TEST(Validate, ACheckEndsWithItsOwnProcessNotWithThePluginsChildren) {
     const Outcome o =
-        validate(KXHOST_TEST_FAULTY_CHILD, {"--time-limit", "10", "--check", "piece-system"});
+        validate(KXHOST_TEST_FAULTY_CHILD, {"--time-limit", "60", "--check", "piece-system"});
     EXPECT_EQ(o.status, 0) << o.out << o.err;
     EXPECT_TRUE(passed(o.out, "piece-system")) << o.out;
 }
