@@ -1,8 +1,8 @@
 // Drives the page of `kxhost serve` in headless Chromium (page-in-browser.sh
 // gives the files):
 //
-//   node page-in-browser.mjs --kxhost K --plugin P --score S --measure M --work DIR
-//           [--screenshot PNG]
+//   node page-in-browser.mjs --kxhost K --plugin P --score S --second S2 --measure M
+//           --work DIR [--screenshot PNG]
 //
 // Prints one line per check and exits 1 when one fails.
 
@@ -188,6 +188,26 @@ try {
           `${notScore} / ${importSaid}`);
     const still = await measureView(page, measure);
     check(JSON.stringify(still) === JSON.stringify(after), 'a refused upload leaves the open score as it was');
+
+    // Two scores make a book; the second piece starts after the first one's measures.
+    const shown = Number(await page.$eval('body', (e) => e.dataset.engraved));
+    await input.uploadFile(args.score, args.second);
+    await engravings(page, shown + 1);
+    const firstLength = (await page.evaluate(async (t) =>
+        (await (await fetch(`/api/state?t=${t}`)).json()).pieces[0], token)).match(/to (\d+)$/)[1];
+    const pieceTwo = Number(firstLength) + 1;
+    const bookStart = await measureView(page, pieceTwo);
+    check(bookStart && bookStart.number === '1' && bookStart.startsSystem,
+          `in the book of two scores, measure ${pieceTwo} starts the second piece`, JSON.stringify(bookStart));
+    await page.click('#download');
+    const bookDownload = path.join(downloads, 'book-after.musicxml');
+    for (let waited = 0; !fs.existsSync(bookDownload) && waited < waitLimit; waited += 100)
+        await new Promise((r) => setTimeout(r, 100));
+    const joined = path.join(args.work, 'book.musicxml');
+    execFileSync(args.kxhost, ['join', args.score, args.second, '-o', joined, '--plugin', args.plugin],
+                 { stdio: 'ignore' });
+    check(fs.existsSync(bookDownload) && fs.readFileSync(bookDownload).equals(fs.readFileSync(joined)),
+          'the book is what kxhost join writes, byte for byte');
 } finally {
     await close();
     server.child.kill('SIGTERM');

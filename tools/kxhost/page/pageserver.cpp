@@ -74,6 +74,7 @@ Json stateOf(const ScoreSession& session) {
     state["download"] = downloadName(session.name());
     state["measures"] = now.measures;
     state["warnings"] = session.warnings();
+    state["pieces"] = session.pieces();
     state["steps"] = steps;
     state["position"] = session.position();
     state["canUndo"] = session.position() > 0;
@@ -231,6 +232,41 @@ void PageServer::route() {
             }
             answer(res, 200, stateOf(session_));
         });
+
+    http.Post("/api/book",
+              [this](const httplib::Request& req,
+                     httplib::Response& res,
+                     const httplib::ContentReader& read) {
+                  if (!req.is_multipart_form_data())
+                      return refuse(res, 400, "a book's scores are sent as a form of files");
+                  std::vector<ScoreSession::File> files;
+                  uint64_t size = 0;
+                  read(
+                      [&](const httplib::MultipartFormData& file) {
+                          files.push_back({"", fileName(file.filename)});
+                          return true;
+                      },
+                      [&](const char* data, size_t length) {
+                          size += length;
+                          if (size <= musicxml::kMaxScoreBytes && !files.empty())
+                              files.back().bytes.append(data, length);
+                          return true;
+                      });
+                  // Every step reads the whole book again, so it is held to the
+                  // limit of one score.
+                  if (size > musicxml::kMaxScoreBytes)
+                      return refuse(res,
+                                    413,
+                                    musicxml::tooLargeMessage(
+                                        "the book's scores", size, musicxml::kMaxScoreBytes));
+                  std::lock_guard<std::mutex> hold(lock_);
+                  try {
+                      session_.openBook(std::move(files));
+                  } catch (const Failure& e) {
+                      return refuse(res, 400, e.what());
+                  }
+                  answer(res, 200, stateOf(session_));
+              });
 
     http.Post("/api/step", locked([this](const httplib::Request& req, httplib::Response& res) {
                   const Json request = Json::parse(req.body, nullptr, false);

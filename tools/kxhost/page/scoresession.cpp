@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "musicxml/score.h"
+#include "tools/kxhost/commands/bookjoin.h"
 #include "tools/kxhost/commands/scoreinhost.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/report/runreport.h"
@@ -45,6 +46,42 @@ void ScoreSession::open(std::string bytes, const std::string& name) {
     opened.measures = static_cast<int32_t>(score.layout().front().measures.size());
     name_ = name;
     warnings_ = linesOf(warnings.str());
+    pieces_.clear();
+    versions_.assign(1, std::move(opened));
+    position_ = 0;
+}
+
+void ScoreSession::openBook(std::vector<File> files) {
+    if (files.size() < 2) throw usageError("a book needs two scores or more");
+    std::vector<musicxml::Score> scores;
+    scores.reserve(files.size());
+    std::vector<std::string> warnings;
+    for (File& file : files) {
+        scores.push_back(scoreOf(std::move(file.bytes), file.name));
+        for (const std::string& warning : scores.back().warnings())
+            warnings.push_back("warning: " + warning);
+    }
+    std::vector<BookScore> named;
+    for (size_t k = 0; k < scores.size(); ++k) named.push_back({&scores[k], files[k].name});
+    const Book book = joinBook(named, {}, settings_.plugin, kBookName);
+    ScoreVersion opened;
+    opened.text = book.text;
+    opened.rests = scoreRests(book.run.after);
+    opened.measures = static_cast<int32_t>(book.measures);
+    // The pieces the plug-in started are the book's first changes.
+    opened.words = whatWasDone(book.run);
+    for (int32_t m : changedScoreMeasures(book.run))
+        opened.changed.push_back(static_cast<int16_t>(m));
+    std::vector<std::string> pieces;
+    const std::vector<size_t>& starts = book.joined.pieceStarts;
+    for (size_t k = 0; k < book.titles.size(); ++k) {
+        const size_t end = k + 1 < starts.size() ? starts[k + 1] : book.measures;
+        pieces.push_back(book.titles[k] + ": measures " + std::to_string(starts[k] + 1) + " to " +
+                         std::to_string(end));
+    }
+    name_ = kBookName;
+    warnings_ = std::move(warnings);
+    pieces_ = std::move(pieces);
     versions_.assign(1, std::move(opened));
     position_ = 0;
 }

@@ -52,6 +52,18 @@ public:
     // Throws Failure with import's message; the session is then as it was.
     void open(std::string bytes, const std::string& name);
 
+    // A score file's bytes and the name it was picked under.
+    struct File {
+        std::string bytes, name;
+    };
+    // Joins the scores (two or more, in order) into a book as `kxhost join`
+    // makes it, every piece after the first started by the plug-in, and makes
+    // the book the score of the session, called `kBookName`. Throws Failure
+    // with import's message for a score that cannot be read, or join's; the
+    // session is then as it was.
+    void openBook(std::vector<File> files);
+    static constexpr const char* kBookName = "book.musicxml";
+
     // Runs menu item `item` on `measures` of the current score. A step the
     // plug-in carries out drops the steps that were undone. Throws Failure
     // (no score open, measures the score does not have, a plug-in that cannot
@@ -70,6 +82,8 @@ public:
     const ScoreVersion& current() const { return versions_.at(position_); }
     // The warnings import gave on the score as opened, one line each.
     const std::vector<std::string>& warnings() const { return warnings_; }
+    // A book's pieces, "Title: measures 1 to 29" each; none for a single score.
+    const std::vector<std::string>& pieces() const { return pieces_; }
 
 private:
     StepSettings settings_;
@@ -77,6 +91,7 @@ private:
     std::vector<ScoreVersion> versions_;
     size_t position_ = 0;
     std::vector<std::string> warnings_;
+    std::vector<std::string> pieces_;
 };
 
 } // namespace kxhost

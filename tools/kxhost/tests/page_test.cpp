@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -187,6 +188,46 @@ TEST(PageSession, ABadScoreGetsImportsMessageAndLeavesTheOpenOne) {
     EXPECT_EQ(session.versions().size(), 1u);
 }
 
+TEST(PageSession, ABookIsTheFileJoinWritesAndStepsGoOnFromIt) {
+    const std::string second = scratch("second.musicxml");
+    std::ofstream(second, std::ios::binary) << fileText(fixture());
+    const std::string joined = scratch("page-book.musicxml");
+    Outcome join = runKxhost({"join", fixture(), second, "-o", joined, "--plugin", realPlugin()});
+    ASSERT_EQ(join.status, 0) << join.err;
+
+    kxhost::ScoreSession session(settings());
+    session.openBook(
+        {{fileText(fixture()), "twoparts.musicxml"}, {fileText(second), "second.musicxml"}});
+    EXPECT_EQ(session.current().text, fileText(joined));
+    EXPECT_EQ(session.name(), kxhost::ScoreSession::kBookName);
+    EXPECT_EQ(session.current().measures, 16);
+    ASSERT_EQ(session.pieces().size(), 2u);
+    EXPECT_NE(session.pieces()[1].find("measures 9 to 16"), std::string::npos)
+        << session.pieces()[1];
+    // The plug-in started the second piece: its first measure is among the changed.
+    const std::vector<int16_t>& changed = session.current().changed;
+    EXPECT_NE(std::find(changed.begin(), changed.end(), 9), changed.end());
+    EXPECT_FALSE(session.current().words.empty());
+
+    session.run(0, Range{3, 3}, "at 3");
+    EXPECT_EQ(session.current().text, runWrites(joined, 0, "3"));
+}
+
+TEST(PageSession, ABookNeedsTwoReadableScores) {
+    kxhost::ScoreSession session(settings());
+    session.open(fileText(fixture()), "twoparts.musicxml");
+    EXPECT_THROW(session.openBook({{fileText(fixture()), "one.musicxml"}}), kxhost::Failure);
+    try {
+        session.openBook({{fileText(fixture()), "one.musicxml"}, {"words", "notes.txt"}});
+        FAIL() << "a text file was joined";
+    } catch (const kxhost::Failure& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("notes.txt: line 1", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(session.name(), "twoparts.musicxml");
+    EXPECT_TRUE(session.pieces().empty());
+    EXPECT_EQ(session.current().text, fileText(fixture()));
+}
+
 // A server on a free port, serving on a thread of its own for one test.
 class PageServerTest : public ::testing::Test {
 protected:
@@ -272,6 +313,25 @@ TEST_F(PageServerTest, OpensAScoreTakesStepsUndoesAndDownloads) {
 
     auto fixed = post("/api/step", R"({"action": "fix-indent", "first": 2, "last": 8})");
     EXPECT_EQ(json(fixed)["steps"][1], "Fix indents from measure 2 to 8");
+}
+
+TEST_F(PageServerTest, JoinsTheScoresOfAFormIntoABook) {
+    const httplib::MultipartFormDataItems form = {
+        {"score", fileText(fixture()), "twoparts.musicxml", "application/xml"},
+        {"score", fileText(fixture()), "again.musicxml", "application/xml"},
+    };
+    auto book = client_->Post(withToken("/api/book").c_str(), form);
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->status, 200) << book->body;
+    EXPECT_EQ(json(book)["name"], "book.musicxml");
+    EXPECT_EQ(json(book)["pieces"].size(), 2u);
+    EXPECT_EQ(json(book)["measures"], 16);
+    auto plain = post("/api/book", fileText(fixture()));
+    EXPECT_EQ(plain->status, 400);
+    auto one = client_->Post(withToken("/api/book").c_str(),
+                             httplib::MultipartFormDataItems{form.front()});
+    EXPECT_EQ(one->status, 400);
+    EXPECT_NE(json(one)["error"].get<std::string>().find("two scores or more"), std::string::npos);
 }
 
 TEST_F(PageServerTest, AnswersWhatItCannotDoWithAMessage) {

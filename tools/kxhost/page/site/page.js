@@ -118,6 +118,7 @@ function show(outcome) {
     if (!open) return;
     $('score-name').hidden = false;
     $('score-name').textContent = `${state.name}: ${state.measures} measures` +
+        (state.pieces.length ? `, ${state.pieces.length} pieces\n${state.pieces.join('\n')}` : '') +
         (state.warnings.length ? `\n${state.warnings.join('\n')}` : '');
     for (const input of [$('measure'), $('fix-to')]) input.max = state.measures;
     if (!$('fix-to').value) $('fix-to').value = state.measures;
@@ -159,14 +160,17 @@ async function act(request) {
 
 async function openFiles(files) {
     if (files.length === 0) return;
-    if (files.length > 1) {
-        say('Open one score at a time: making a book of several scores is not offered here yet.');
-        return;
-    }
-    const [file] = files;
     $('measure').value = '';
     $('fix-to').value = '';
-    await act(() => ask(`/api/open?name=${encodeURIComponent(file.name)}`, { method: 'POST', body: file }));
+    if (files.length === 1) {
+        const [file] = files;
+        await act(() => ask(`/api/open?name=${encodeURIComponent(file.name)}`, { method: 'POST', body: file }));
+        return;
+    }
+    // Several scores make a book, one piece each, in the order given.
+    const form = new FormData();
+    for (const file of files) form.append('score', file, file.name);
+    await act(() => ask('/api/book', { method: 'POST', body: form }));
 }
 
 function post(path, body) {
