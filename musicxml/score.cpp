@@ -70,11 +70,13 @@ Score Score::read(const std::string& path, const std::string& name) {
     return parse(readScoreText(path, name, kMaxScoreBytes), name);
 }
 
+Score Score::fromBytes(std::string bytes, const std::string& name) {
+    return parse(scoreTextOf(std::move(bytes), name, kMaxScoreBytes), name);
+}
+
 Score Score::parse(const std::string& bytes, const std::string& name) {
     if (bytes.size() > kMaxScoreBytes)
-        throw ScoreError(name + ": " + std::to_string(bytes.size()) +
-                         " bytes; scores of more than " + std::to_string(kMaxScoreBytes) +
-                         " bytes are not read");
+        throw ScoreError(tooLargeMessage(name, bytes.size(), kMaxScoreBytes));
     Score score;
     score.name_ = name;
     // Export splices measures back into this very text, so it is the text the

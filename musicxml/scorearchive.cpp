@@ -21,11 +21,6 @@ struct ArchiveCloser {
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
-std::string tooLarge(const std::string& name, uint64_t size, uint64_t limit) {
-    return name + ": " + std::to_string(size) + " bytes; scores of more than " +
-           std::to_string(limit) + " bytes are not read";
-}
-
 // One member of the archive, whole.
 std::string
 memberText(zip_t* archive, const std::string& member, const std::string& name, uint64_t limit) {
@@ -34,7 +29,7 @@ memberText(zip_t* archive, const std::string& member, const std::string& name, u
     if (zip_stat(archive, member.c_str(), 0, &stat) != 0)
         throw ScoreError(name + ": " + member + ": not in the archive");
     if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size > limit)
-        throw ScoreError(tooLarge(name + ": " + member, stat.size, limit));
+        throw ScoreError(tooLargeMessage(name + ": " + member, stat.size, limit));
     zip_file_t* file = zip_fopen(archive, member.c_str(), 0);
     if (!file) throw ScoreError(name + ": " + member + ": cannot unpack: " + zip_strerror(archive));
     std::string text(static_cast<size_t>(stat.size), '\0');
@@ -96,8 +91,18 @@ std::string readScoreText(const std::string& path, const std::string& name, uint
     // Only a regular file of bounded size: a FIFO or a device is refused, not waited on.
     const sim::FileResult read = sim::readWholeFile(path, limit, "score", &bytes);
     if (!read.ok) throw ScoreError(name + read.error.substr(path.size()));
+    return scoreTextOf(std::move(bytes), name, limit);
+}
+
+std::string scoreTextOf(std::string bytes, const std::string& name, uint64_t limit) {
+    if (bytes.size() > limit) throw ScoreError(tooLargeMessage(name, bytes.size(), limit));
     if (isArchive(bytes)) return rootFileText(bytes, name, limit);
     return bytes;
+}
+
+std::string tooLargeMessage(const std::string& name, uint64_t size, uint64_t limit) {
+    return name + ": " + std::to_string(size) + " bytes; scores of more than " +
+           std::to_string(limit) + " bytes are not read";
 }
 
 } // namespace musicxml

@@ -13,6 +13,7 @@
 #if defined(KXHOST_WITH_MUSICXML)
 #include "tools/kxhost/commands/bookcommands.h"
 #include "tools/kxhost/commands/musicxmlcommands.h"
+#include "tools/kxhost/page/servecommand.h"
 #endif
 #include "tools/kxhost/optionhints.h"
 #include "tools/kxhost/optionvalues.h"
@@ -64,6 +65,8 @@ struct Arguments {
     ValidateOptions validate;
     std::string showDocument;
     bool hexFlags = false;
+    std::string servePlugin;
+    int32_t port = 0;
 };
 
 // `run [PLUGIN] [DOC]`: a single file whose name ends in .json is the document.
@@ -130,6 +133,14 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
 #if defined(KXHOST_WITH_MUSICXML)
     MusicXmlCommands musicxml(app, *run);
     BookCommands books(app);
+    CLI::App* serve = app.add_subcommand(
+        "serve", "Serve the local page: open a score, click a measure, start a new piece there.");
+    serve->add_option(
+        "PLUGIN", a.servePlugin, "plug-in file (default: the one built beside kxhost)");
+    serve->add_option("--port", a.port, "port on 127.0.0.1 (default: 0, one that is free)")
+        ->check(CLI::Range(0, 65535));
+    serve->add_option("--host-version", a.hostVersion, "version the host reports")
+        ->capture_default_str();
 #endif
 
     CLI::App* validate = app.add_subcommand(
@@ -169,6 +180,14 @@ int32_t kxhostMain(int32_t argc, const char* const* argv, std::ostream& out, std
 #if defined(KXHOST_WITH_MUSICXML)
         if (musicxml.dispatch(out, err)) return 0;
         if (books.dispatch(out, err)) return 0;
+        if (serve->parsed()) {
+            ServeOptions options;
+            options.steps.plugin = pluginOrDefault(a.servePlugin);
+            options.steps.hostVersion = parseVersion(a.hostVersion, "--host-version");
+            options.port = a.port;
+            serveCommand(options, out);
+            return 0;
+        }
 #endif
         if (menu->parsed()) {
             MenuOptions options;

@@ -1,35 +1,23 @@
 #include "tools/kxhost/commands/bookcommands.h"
 
 #include <filesystem>
-#include <optional>
 
-#include "musicxml/exportscore.h"
-#include "musicxml/importdocument.h"
-#include "musicxml/joinscores.h"
 #include "musicxml/score.h"
 #include "musicxml/splitbook.h"
-#include "simhost/simhost.h"
+#include "tools/kxhost/commands/bookjoin.h"
 #include "tools/kxhost/commands/commandfiles.h"
 #include "tools/kxhost/commands/scoreinput.h"
 #include "tools/kxhost/failure.h"
-#include "tools/kxhost/loading/guardedrecord.h"
-#include "tools/kxhost/loading/handshake.h"
 #include "tools/kxhost/loading/hostpaths.h"
-#include "tools/kxhost/report/layoutpicture.h"
-#include "tools/kxhost/loading/pluginmodule.h"
 #include "tools/kxhost/replacefile.h"
+#include "tools/kxhost/report/layoutpicture.h"
 #include "tools/kxhost/report/reporttext.h"
-#include "tools/kxhost/report/runreport.h"
-#include "tools/kxhost/commands/runcommand.h"
 #include "tools/kxhost/report/runexplanations.h"
-#include "tools/kxhost/report/snapshot.h"
-#include "tools/kxhost/report/wantedlayout.h"
+#include "tools/kxhost/report/runreport.h"
 
 namespace kxhost {
 
 namespace {
-
-constexpr const char* kStartItem = "Start Rar Aveda";
 
 musicxml::Score readScore(const std::string& path, std::ostream& err) {
     try {
@@ -41,50 +29,6 @@ musicxml::Score readScore(const std::string& path, std::ostream& err) {
         throw inputError(e.what());
     }
 }
-
-// Start Rar Aveda at the first measure of every piece after the first, in the
-// book as the host holds it, by the plug-in binary itself; what each call did.
-RunOutcome startPieces(const std::string& plugin, const musicxml::JoinedBook& book) {
-    RunOutcome outcome;
-    PluginModule module(plugin);
-    Handshake handshake = startPlugin(module.entry(), kCurrentHostVersion);
-    int16_t item = -1;
-    for (const MenuItem& m : handshake.items)
-        if (m.shortName == kStartItem) item = m.index;
-    if (item < 0) {
-        module.entry().terminate(0);
-        throw inputError(module.path() + ": the plug-in has no menu item \"" + kStartItem + "\"");
-    }
-    const auto staves = static_cast<int16_t>(sim::instrumentList(0).size());
-    outcome.item = item;
-    outcome.itemName = kStartItem;
-    outcome.slots = {1, staves};
-    for (size_t k = 1; k < book.pieceStarts.size(); ++k) {
-        const auto measure = static_cast<int16_t>(book.pieceStarts[k] + 1);
-        sim::setCurrentPart(0);
-        const sim::Region selection = selectionOf({measure, measure}, {1, staves});
-        sim::setSelection(selection);
-        GuardedRecord region(regionRecord(selection));
-        const size_t alertsBefore = sim::alerts().size();
-        Invocation& call = outcome.invocations.emplace_back();
-        call.measures = {measure, measure};
-        call.result = module.entry().invoke(0, item, region.data(), 0);
-        const std::vector<std::string> alerts = sim::alerts();
-        call.alerts.assign(alerts.begin() + static_cast<std::ptrdiff_t>(alertsBefore),
-                           alerts.end());
-        if (call.result != 1) {
-            module.entry().terminate(0);
-            throw inputError(format("%s: the plug-in did not start piece %u at measure %d",
-                                    module.path().c_str(),
-                                    static_cast<uint32_t>(k + 1),
-                                    measure));
-        }
-    }
-    module.entry().terminate(0);
-    return outcome;
-}
-
-std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 } // namespace
 
@@ -142,77 +86,46 @@ void BookCommands::join(std::ostream& out, std::ostream& err) {
 
     std::vector<musicxml::Score> scores;
     for (const std::string& path : scores_) scores.push_back(readScore(path, err));
-    std::vector<musicxml::BookPiece> pieces;
-    for (size_t k = 0; k < scores.size(); ++k) {
-        const std::string title = musicxml::titleOf(scores[k]);
-        pieces.push_back({&scores[k], title.empty() ? stemOf(scores_[k]) : title});
-    }
+    std::vector<BookScore> named;
+    for (size_t k = 0; k < scores.size(); ++k) named.push_back({&scores[k], scores_[k]});
     musicxml::JoinOptions options;
     options.newPage = newPage_;
     options.title = title_;
-    if (options.title.empty()) options.title = musicxml::workTitleOf(scores.front());
+    const Book book = joinBook(named, options, plugin, book_);
+    replaceFile(book_, book.text);
 
-    musicxml::JoinedBook joined;
-    std::optional<musicxml::Score> book;
-    try {
-        joined = musicxml::joinScores(pieces, options);
-        book.emplace(musicxml::Score::parse(joined.text, book_));
-    } catch (const musicxml::ScoreError& e) {
-        throw inputError(e.what());
-    }
-
-    sim::reset();
-    try {
-        musicxml::importScore(*book);
-    } catch (const musicxml::ScoreError& e) {
-        throw inputError(e.what());
-    }
-    const Snapshot before = takeSnapshot();
-    RunOutcome run = startPieces(plugin, joined);
-    run.before = before;
-    run.after = takeSnapshot();
-    musicxml::ScoreLayout wanted = wantedLayout(run.after, book->parts().size());
-    musicxml::numberPickupsFromZero(wanted, joined);
-    std::string text;
-    try {
-        text = musicxml::exportScore(*book, wanted);
-    } catch (const musicxml::ScoreError& e) {
-        throw inputError(e.what());
-    }
-    replaceFile(book_, text);
-
-    const size_t measures = book->layout().front().measures.size();
     out << format("joined    %u pieces, %u parts, %u measures\n",
-                  static_cast<uint32_t>(pieces.size()),
-                  static_cast<uint32_t>(joined.parts),
-                  static_cast<uint32_t>(measures));
+                  static_cast<uint32_t>(scores.size()),
+                  static_cast<uint32_t>(book.joined.parts),
+                  static_cast<uint32_t>(book.measures));
     std::vector<std::string> contents;
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        const size_t end = k + 1 < pieces.size() ? joined.pieceStarts[k + 1] : measures;
+    const std::vector<size_t>& starts = book.joined.pieceStarts;
+    for (size_t k = 0; k < scores.size(); ++k) {
+        const size_t end = k + 1 < scores.size() ? starts[k + 1] : book.measures;
         const std::string piece = format("piece %u, measures %u to %u: ",
                                          static_cast<uint32_t>(k + 1),
-                                         static_cast<uint32_t>(joined.pieceStarts[k] + 1),
+                                         static_cast<uint32_t>(starts[k] + 1),
                                          static_cast<uint32_t>(end)) +
-                                  pieces[k].title + " (" + scores_[k] + ")";
+                                  book.titles[k] + " (" + scores_[k] + ")";
         contents.push_back(piece);
         out << format("piece %-3u measures %u-%u  ",
                       static_cast<uint32_t>(k + 1),
-                      static_cast<uint32_t>(joined.pieceStarts[k] + 1),
+                      static_cast<uint32_t>(starts[k] + 1),
                       static_cast<uint32_t>(end))
-            << pieces[k].title << " (" << scores_[k] << ")\n";
+            << book.titles[k] << " (" << scores_[k] << ")\n";
     }
     out << "written   " << book_ << "\n";
     if (!svg_.empty()) {
-        replaceFile(svg_, layoutPicture(run.before, run.after));
+        replaceFile(svg_, layoutPicture(book.run.before, book.run.after));
         out << "drawn     " << svg_ << "\n";
     }
     if (!report_.empty()) {
         std::vector<std::string> preface = {
             format("kxhost join made this book of %u scores and had the plug-in start every "
                    "piece after the first:",
-                   static_cast<uint32_t>(pieces.size()))};
+                   static_cast<uint32_t>(scores.size()))};
         preface.insert(preface.end(), contents.begin(), contents.end());
-        replaceFile(report_, runReport(book_, joined.text, text, run, preface));
+        replaceFile(report_, runReport(book_, book.joined.text, book.text, book.run, preface));
         out << "reported  " << report_ << "\n";
     }
 }

@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <map>
 
-#include "musicxml/exportscore.h"
-#include "musicxml/importdocument.h"
 #include "musicxml/score.h"
 #include "simhost/simhost.h"
 #include "tools/kxhost/commands/commandfiles.h"
+#include "tools/kxhost/commands/scoreinhost.h"
 #include "tools/kxhost/commands/scoreinput.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/loading/hostpaths.h"
@@ -17,7 +16,6 @@
 #include "tools/kxhost/report/layoutpicture.h"
 #include "tools/kxhost/report/runexplanations.h"
 #include "tools/kxhost/report/runreport.h"
-#include "tools/kxhost/report/wantedlayout.h"
 
 namespace kxhost {
 
@@ -59,16 +57,9 @@ musicxml::Score importInto(const std::string& path,
         layouts.push_back(readScore(given.substr(equals + 1)));
         layoutOf[id] = layouts.size() - 1;
     }
-    for (const std::string& warning : score.warnings())
-        err << "kxhost: warning: " << warning << "\n";
-    sim::reset();
-    try {
-        std::map<int16_t, const musicxml::Score*> own;
-        for (const auto& [id, index] : layoutOf) own[id] = &layouts[index];
-        musicxml::importScore(score, own);
-    } catch (const musicxml::ScoreError& e) {
-        throw inputError(e.what());
-    }
+    std::map<int16_t, const musicxml::Score*> own;
+    for (const auto& [id, index] : layoutOf) own[id] = &layouts[index];
+    loadScore(score, own, err);
     return score;
 }
 
@@ -79,18 +70,9 @@ void openDocumentFile(const std::string& path) {
 }
 
 // The host's current document written into the score it came from.
-std::string exportedText(musicxml::Score& score) {
-    const Snapshot document = takeSnapshot();
-    try {
-        return musicxml::exportScore(score, wantedLayout(document, score.parts().size()));
-    } catch (const musicxml::ScoreError& e) {
-        throw inputError(e.what());
-    }
-}
-
 std::string exportedText(const std::string& original) {
     musicxml::Score score = readScore(original);
-    return exportedText(score);
+    return exportedScore(score);
 }
 
 std::string withExtension(const std::string& path, const char* extension) {
@@ -245,7 +227,7 @@ void MusicXmlCommands::prepareRun(RunOptions& options, std::ostream& err) {
             scoreText_ = imported_->text();
         };
         options.writeOutput = [this](const std::string& output) {
-            replaceFile(output, exportedText(*imported_));
+            replaceFile(output, exportedScore(*imported_));
         };
     }
 }

@@ -154,7 +154,7 @@ Failure noSuchItem(const Handshake& handshake, int16_t item) {
 RunOutcome runCommand(const RunOptions& options, std::ostream& out) {
     CommandFiles files = options.files;
     files.reads(options.plugin, kPluginInput);
-    files.reads(options.document, options.documentKind);
+    if (!options.documentInMemory) files.reads(options.document, options.documentKind);
     if (!options.output.empty()) files.writes(options.output, "-o");
     files.check();
     PluginModule module(options.plugin);

@@ -33,6 +33,10 @@ struct RunOptions {
     // For a document that is no document file (an imported score): loads it into
     // the host in place of reading `document`, which then only names it.
     std::function<void()> openInput;
+    // The document `openInput` loads is held in memory (the local page's score),
+    // so `document` is a name for messages and no file to check or read. Any
+    // document read from a file, also through `openInput`, is checked first.
+    bool documentInMemory = false;
     // Writes the result to `output` in place of a document file.
     std::function<void(const std::string& output)> writeOutput;
 };

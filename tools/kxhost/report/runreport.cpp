@@ -165,17 +165,6 @@ struct RunReport {
     std::vector<std::string> preface;
 };
 
-// The measures of the score (part 0) that a reader sees otherwise after the run.
-std::set<int32_t> changedScoreMeasures(const RunOutcome& run) {
-    std::set<int32_t> changed;
-    const PartLayout* score = partWithId(run.after, 0);
-    if (!score) return changed;
-    for (const StaffSystem& system : score->systems)
-        for (int16_t m = system.firstMeasure; m < system.endMeasure; ++m)
-            if (measureChanged(run.before, run.after, *score, m)) changed.insert(m);
-    return changed;
-}
-
 std::string labelled(const std::string& svg, const std::string& label) {
     if (svg.rfind("<svg", 0) != 0) return svg;
     return "<svg role=\"img\" aria-label=\"" + xmlEscaped(label) + "\"" + svg.substr(4);
@@ -292,7 +281,30 @@ std::string runReportHtml(const RunReport& report) {
     return html + "</main>\n</body>\n</html>\n";
 }
 
+// The selections of the calls, in order.
+std::vector<Range> selectionsOf(const RunOutcome& run) {
+    std::vector<Range> selections;
+    for (const Invocation& call : run.invocations) selections.push_back(call.measures);
+    return selections;
+}
+
 } // namespace
+
+std::set<int32_t> changedScoreMeasures(const RunOutcome& run) {
+    std::set<int32_t> changed;
+    const PartLayout* score = partWithId(run.after, 0);
+    if (!score) return changed;
+    for (const StaffSystem& system : score->systems)
+        for (int16_t m = system.firstMeasure; m < system.endMeasure; ++m)
+            if (measureChanged(run.before, run.after, *score, m)) changed.insert(m);
+    return changed;
+}
+
+std::string whatWasDone(const RunOutcome& run) {
+    std::ostringstream table;
+    return whatWasDone(
+        run, {}, printComparison(run.before, run.after, selectionsOf(run), false, table));
+}
 
 std::string runReport(const std::string& score,
                       const std::string& before,
@@ -304,11 +316,8 @@ std::string runReport(const std::string& score,
     report.run = &run;
     report.preface = preface;
     std::vector<int32_t> starts;
-    std::vector<Range> selections;
-    for (const Invocation& call : run.invocations) {
-        starts.push_back(call.measures.first);
-        selections.push_back(call.measures);
-    }
+    for (const Invocation& call : run.invocations) starts.push_back(call.measures.first);
+    const std::vector<Range> selections = selectionsOf(run);
     report.engraving = engraveChange(before, after, score, starts, changedScoreMeasures(run));
     report.layoutPicture = layoutPicture(run.before, run.after);
     std::ostringstream table;

@@ -5,6 +5,8 @@
 // side-by-side table the command printed.
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,5 +23,12 @@ std::string runReport(const std::string& score,
                       const std::string& after,
                       const RunOutcome& run,
                       const std::vector<std::string>& preface = {});
+
+// The measures of the score (part 0) that a reader sees otherwise after the run.
+std::set<int32_t> changedScoreMeasures(const RunOutcome& run);
+
+// What the run did, in words, as the report opens with it: HTML paragraphs
+// and lists, every text of the document escaped.
+std::string whatWasDone(const RunOutcome& run);
 
 } // namespace kxhost
