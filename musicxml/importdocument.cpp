@@ -1,143 +1,170 @@
 #include "musicxml/importdocument.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "abi/lebytes.h"
 #include "musicxml/layoutflags.h"
 #include "musicxml/measurenumber.h"
-#include "simhost/control/documenttree.h"
-#include "simhost/simhost.h"
+#include "simhost/control/documentdraft.h"
+#include "simhost/tags.h"
 
 namespace musicxml {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using sim::DocumentDraft;
+namespace tags = sim::tags;
 
 // The host's usual system frame and staff spacing, as its own documents hold them.
 constexpr int32_t kSystemTop = -96, kSystemBottom = -120, kScaleA = 100, kScaleB = 6144;
 constexpr int32_t kStaffSpacing = -288;
 constexpr int32_t kDigitZero = 48, kDecimal = 10;
-constexpr const char* kCountFromOne = "0x0080";
+constexpr uint16_t kCountFromOne = 0x0080;
 // What the host puts into a text block it makes.
 constexpr int32_t kNewBlockSetting = 100;
-constexpr const char* kNewBlockFlags = "0x1A08";
+constexpr uint16_t kNewBlockFlags = 0x1A08;
+// The measure record's size; its width is the first word, which no named field holds.
+constexpr size_t kMeasureBytes = 26;
+// Preference records for the whole document, and their size.
+constexpr uint16_t kWholeDocument = 0xFFFE;
+constexpr uint32_t kPreferenceBytes = 12;
 
-std::string hexWord(uint16_t word) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", word);
-    return text;
-}
+uint16_t word(size_t number) { return static_cast<uint16_t>(number); }
 
-// The measure record's bytes outside its named flag words: the width in the first two.
-std::string measureBytes(int16_t width) {
-    char low[4], high[4];
-    std::snprintf(low, sizeof low, "%02x", static_cast<uint16_t>(width) & 0xFF);
-    std::snprintf(high, sizeof high, "%02x", (static_cast<uint16_t>(width) >> 8) & 0xFF);
-    return std::string(low) + " " + high +
-           " 00 00 00 00 00 00 .. .. .. .. 00 00 00 00 .. .. 00 00 00 00 00 00 00 00";
-}
-
-Json measuresOf(const Score& score) {
-    Json measures = Json::array();
+void putMeasures(const Score& score, DocumentDraft& draft) {
     const size_t count = score.layout().front().measures.size();
+    std::vector<uint8_t> widthBytes(kMeasureBytes, 0);
     for (size_t i = 0; i < count; ++i) {
         const MeasureLayout measure = importedMeasure(score.layout(), i);
         const RecordFlags flags = flagsOf(measure);
-        Json m = {{"measure", i + 1},
-                  {"aux", hexWord(flags.aux)},
-                  {"me", hexWord(flags.me)},
-                  {"barline", measure.barline},
-                  {"new", hexWord(flags.extra)},
-                  {"leftBarline", measure.leftBarline}};
-        if (score.widths()[i] != 0) m["bytes"] = measureBytes(score.widths()[i]);
-        measures.push_back(m);
+        const int16_t width = score.widths()[i];
+        le::put16(widthBytes.data(), 0, static_cast<uint16_t>(width));
+        draft.putFields(0,
+                        tags::kMeasure,
+                        word(i + 1),
+                        0,
+                        {{"aux", flags.aux},
+                         {"me", flags.me},
+                         {"barline", measure.barline},
+                         {"new", flags.extra},
+                         {"leftBarline", measure.leftBarline}},
+                        widthBytes);
     }
-    return measures;
 }
 
 // A new region wherever the numbers shown do not go on by one, or their text
 // around the count changes ("4 4a 5" is three regions).
-Json regionsOf(const PartLayout& part) {
-    Json regions = Json::array();
-    MeasureNumber previous;
+void putRegions(const PartLayout& part, DocumentDraft& draft) {
+    uint16_t item = 0;
+    size_t first = 0;
+    MeasureNumber start, previous;
+    const auto putRegion = [&](size_t last) {
+        // An empty text leaves its field zero, as a region without one.
+        draft.putFields(0,
+                        tags::kNumberRegion,
+                        item,
+                        0,
+                        {{"startMeasure", static_cast<int64_t>(first + 1)},
+                         {"lastMeasure", static_cast<int64_t>(last + 1)},
+                         {"startChar", kDigitZero},
+                         {"base", kDecimal},
+                         {"startNumber", start.value},
+                         {"prefix", 0, &start.prefix},
+                         {"suffix", 0, &start.suffix},
+                         {"flags", kCountFromOne},
+                         {"id", item}});
+    };
     for (size_t i = 0; i < part.measures.size(); ++i) {
         // The score read every number it kept into this form.
         const MeasureNumber number = readMeasureNumber(part.measures[i].number).value();
         if (i == 0 || number.value != previous.value + 1 || number.prefix != previous.prefix ||
             number.suffix != previous.suffix) {
-            const auto item = regions.size() + 1;
-            Json region = {{"region", item},
-                           {"layout", "current"},
-                           {"startMeasure", i + 1},
-                           {"lastMeasure", i + 1},
-                           {"startChar", kDigitZero},
-                           {"base", kDecimal},
-                           {"startNumber", number.value}};
-            if (!number.prefix.empty()) region["prefix"] = number.prefix;
-            if (!number.suffix.empty()) region["suffix"] = number.suffix;
-            region["flags"] = kCountFromOne;
-            region["id"] = item;
-            regions.push_back(region);
+            if (i > 0) putRegion(i - 1);
+            ++item;
+            first = i;
+            start = number;
         }
-        regions.back()["lastMeasure"] = i + 1;
         previous = number;
     }
-    return regions;
+    if (!part.measures.empty()) putRegion(part.measures.size() - 1);
 }
 
-Json systemsOf(const PartLayout& part, Json& freezes) {
-    Json systems = Json::array();
-    const auto count = static_cast<int32_t>(part.measures.size());
-    for (int32_t i = 0; i < count; ++i) {
+// The part's systems, a freeze record for each, and its staff lists: list 0
+// and one per system, each with the same staves top to bottom.
+void putSystems(int16_t id,
+                const PartLayout& part,
+                const std::vector<int16_t>& staves,
+                DocumentDraft& draft) {
+    const auto putList = [&](uint16_t list) {
+        for (size_t i = 0; i < staves.size(); ++i)
+            draft.putFields(id,
+                            tags::kSystemStaff,
+                            list,
+                            word(i),
+                            {{"staff", staves[i]}, {"position", kStaffSpacing * int32_t(i)}});
+    };
+    putList(0);
+    uint16_t system = 0;
+    const size_t count = part.measures.size();
+    for (size_t i = 0; i < count; ++i) {
         if (!part.measures[i].systemStart) continue;
-        int32_t end = i + 1;
+        size_t end = i + 1;
         while (end < count && !part.measures[end].systemStart) ++end;
-        systems.push_back({{"system", systems.size() + 1},
-                           {"top", kSystemTop},
-                           {"indent", part.measures[i].indent},
-                           {"bottom", kSystemBottom},
-                           {"firstMeasure", i + 1},
-                           {"lastMeasure", end},
-                           {"scaleA", kScaleA},
-                           {"scaleB", kScaleB}});
-        freezes.push_back({{"measure", i + 1}, {"lastMeasure", end}, {"word1", 1}});
+        ++system;
+        draft.putFields(id,
+                        tags::kSystem,
+                        system,
+                        0,
+                        {{"top", kSystemTop},
+                         {"indent", part.measures[i].indent},
+                         {"bottom", kSystemBottom},
+                         {"firstMeasure", static_cast<int64_t>(i + 1)},
+                         {"lastMeasure", static_cast<int64_t>(end)},
+                         {"scaleA", kScaleA},
+                         {"scaleB", kScaleB}});
+        draft.putFields(id,
+                        tags::kFreeze,
+                        word(i + 1),
+                        0,
+                        {{"lastMeasure", static_cast<int64_t>(end)}, {"word1", 1}});
+        putList(system);
     }
-    return systems;
 }
 
-// List 0 and one list per system, each with the same staves top to bottom.
-Json staffListsOf(const std::vector<int16_t>& staves, size_t systems) {
-    Json entries = Json::array();
-    for (size_t i = 0; i < staves.size(); ++i)
-        entries.push_back({{"staff", staves[i]}, {"position", kStaffSpacing * int32_t(i)}});
-    Json lists = Json::array();
-    for (size_t list = 0; list <= systems; ++list)
-        lists.push_back({{"list", list}, {"staves", entries}});
-    return lists;
-}
-
-Json restsOf(const std::vector<MeasureLayout>& measures) {
-    Json rests = Json::array();
+void putRests(int16_t id, const std::vector<MeasureLayout>& measures, DocumentDraft& draft) {
     for (size_t i = 0; i < measures.size(); ++i)
         if (measures[i].rest > 0)
-            rests.push_back({{"measure", i + 1}, {"lastMeasure", i + measures[i].rest}});
-    return rests;
+            draft.putFields(id,
+                            tags::kRest,
+                            word(i + 1),
+                            0,
+                            {{"lastMeasure", static_cast<int64_t>(i + measures[i].rest)}});
 }
 
-Json partOf(int16_t id,
-            const std::string& name,
-            const PartLayout& systemsFrom,
-            const std::vector<MeasureLayout>& restsFrom,
-            const std::vector<int16_t>& staves) {
-    Json freezes = Json::array();
-    Json systems = systemsOf(systemsFrom, freezes);
-    Json part = {{"id", id}, {"name", name}, {"systems", systems}, {"freezes", freezes}};
-    part["staffLists"] = staffListsOf(staves, systems.size());
-    Json rests = restsOf(restsFrom);
-    if (!rests.empty()) part["rests"] = rests;
-    return part;
+// Names come from the file as they are; bytes that are no UTF-8 become
+// U+FFFD, as the JSON library writes them, so that a document saved and read
+// again holds the same names. Only a name with a byte past ASCII can hold such
+// bytes.
+std::string mendedUtf8(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<uint8_t>(c) < 0x80) continue;
+        using Json = nlohmann::ordered_json;
+        return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace))
+            .get<std::string>();
+    }
+    return text;
+}
+
+void putPart(int16_t id,
+             const std::string& name,
+             const PartLayout& systemsFrom,
+             const std::vector<MeasureLayout>& restsFrom,
+             const std::vector<int16_t>& staves,
+             DocumentDraft& draft) {
+    draft.addPart(id, mendedUtf8(name));
+    putSystems(id, systemsFrom, staves, draft);
+    putRests(id, restsFrom, draft);
 }
 
 // A name as the host's 8-bit texts hold it: one byte a character up to U+00FF
@@ -164,47 +191,49 @@ std::string latin1Text(const std::string& utf8) {
     return out;
 }
 
-void addNameText(int16_t number, const std::string& name, Json& blocks, Json& texts) {
-    blocks.push_back({{"block", number},
-                      {"rawText", number},
-                      {"setting", kNewBlockSetting},
-                      {"flags", kNewBlockFlags}});
-    texts.push_back({{"text", number}, {"chars", latin1Text(name)}});
+void putNameText(int16_t number, const std::string& name, DocumentDraft& draft) {
+    draft.putFields(
+        0,
+        tags::kTextBlock,
+        static_cast<uint16_t>(number),
+        0,
+        {{"rawText", number}, {"setting", kNewBlockSetting}, {"flags", kNewBlockFlags}});
+    draft.putText(tags::kBlockText, static_cast<uint16_t>(number), latin1Text(name));
 }
 
 // The first staff of each part carries the part's full and abbreviated names,
 // each through a text block and its raw text: the full name numbered like the
 // staff, the abbreviated one like the part but after every staff's number, so
 // the two never meet.
-void addStaffNames(const Score& score,
-                   const std::vector<std::vector<int16_t>>& stavesOf,
-                   Json& document) {
+void putStaves(const Score& score,
+               const std::vector<std::vector<int16_t>>& stavesOf,
+               DocumentDraft& draft) {
     int32_t staffCount = 0;
     for (const std::vector<int16_t>& staves : stavesOf)
         staffCount += static_cast<int32_t>(staves.size());
-    Json staves = Json::array(), blocks = Json::array(), texts = Json::array();
     for (size_t k = 0; k < stavesOf.size(); ++k) {
         const ScorePart& part = score.parts()[k];
         for (size_t i = 0; i < stavesOf[k].size(); ++i) {
             const int16_t staff = stavesOf[k][i];
-            Json record = {{"staff", staff}};
+            int16_t fullName = 0, abbreviatedName = 0;
             if (i == 0 && !part.name.empty()) {
-                record["fullNameBlock"] = staff;
-                addNameText(staff, part.name, blocks, texts);
+                fullName = staff;
+                putNameText(staff, part.name, draft);
             }
             // Block numbers are 16-bit; past them a name would land on another's.
             const int32_t number = staffCount + static_cast<int32_t>(k) + 1;
             if (i == 0 && !part.abbreviation.empty() && number <= INT16_MAX) {
-                record["abbreviatedNameBlock"] = number;
-                addNameText(static_cast<int16_t>(number), part.abbreviation, blocks, texts);
+                abbreviatedName = static_cast<int16_t>(number);
+                putNameText(abbreviatedName, part.abbreviation, draft);
             }
-            staves.push_back(record);
+            // A staff without a name block holds 0 there, as one given none.
+            draft.putFields(
+                0,
+                tags::kStaff,
+                static_cast<uint16_t>(staff),
+                0,
+                {{"fullNameBlock", fullName}, {"abbreviatedNameBlock", abbreviatedName}});
         }
-    }
-    document["staves"] = staves;
-    if (!blocks.empty()) {
-        document["textBlocks"] = blocks;
-        document["blockTexts"] = texts;
     }
 }
 
@@ -217,38 +246,24 @@ std::vector<MeasureLayout> sharedRests(const ScoreLayout& layout) {
     return shared;
 }
 
-// Names come from the file as they are; bytes that are no UTF-8 become
-// U+FFFD, as the JSON library writes them. Only a string with a byte past
-// ASCII can hold such bytes.
-void mendUtf8(Json& value) {
-    if (value.is_structured()) {
-        for (Json& member : value) mendUtf8(member);
-        return;
+std::vector<uint8_t> preferenceWords(std::initializer_list<uint16_t> words) {
+    std::vector<uint8_t> bytes(kPreferenceBytes, 0);
+    uint32_t at = 0;
+    for (const uint16_t w : words) {
+        le::put16(bytes.data(), at, w);
+        at += 2;
     }
-    if (!value.is_string()) return;
-    const std::string& text = value.get_ref<const std::string&>();
-    for (const char c : text) {
-        if (static_cast<uint8_t>(c) < 0x80) continue;
-        value = Json::parse(value.dump(-1, ' ', false, Json::error_handler_t::replace));
-        return;
-    }
+    return bytes;
 }
 
 } // namespace
 
 void importScore(const Score& score, const std::map<int16_t, const Score*>& partLayouts) {
-    Json durations = Json::array();
+    DocumentDraft draft;
     for (size_t i = 0; i < score.durations().size(); ++i)
-        durations.push_back({{"measure", i + 1}, {"units", score.durations()[i]}});
+        draft.setMeasureDuration(static_cast<int16_t>(i + 1), score.durations()[i]);
+    putMeasures(score, draft);
 
-    // Rests are split at a new piece unless the document says otherwise.
-    Json preferences = Json::array({
-        {{"tag", "ot25"}, {"item", -2}, {"inci", 0}, {"words", {2, 0, 96, 48, 1, 0}}},
-        {{"tag", "ot25"}, {"item", -2}, {"inci", 1}, {"words", {0, 24, 0, 0, 0, 0}}},
-        {{"tag", "ot83"}, {"item", -2}, {"inci", 0}, {"words", {0, 0, 0, 0, 0, 0}}},
-    });
-
-    Json parts = Json::array();
     std::vector<std::vector<int16_t>> stavesOf;
     std::vector<int16_t> all;
     for (const ScorePart& part : score.parts()) {
@@ -259,40 +274,41 @@ void importScore(const Score& score, const std::map<int16_t, const Score*>& part
         }
     }
     const ScoreLayout& layout = score.layout();
-    parts.push_back(partOf(0, "Score", layout.front(), sharedRests(layout), all));
-    for (size_t k = 0; k < score.parts().size(); ++k) {
-        const auto id = static_cast<int16_t>(k + 1);
-        const std::string& name = score.parts()[k].name;
-        auto own = partLayouts.find(id);
-        const PartLayout* from = &layout[k];
-        if (own != partLayouts.end()) {
-            from = &own->second->layout().front();
-            if (from->measures.size() != layout.front().measures.size())
-                throw ScoreError(
-                    own->second->name() + ": " + std::to_string(from->measures.size()) +
-                    " measures; the layout of part " + std::to_string(id) + " needs the score's " +
-                    std::to_string(layout.front().measures.size()));
-        }
-        parts.push_back(partOf(id,
-                               name.empty() ? "Part " + std::to_string(id) : name,
-                               own != partLayouts.end() ? *from : layout.front(),
-                               from->measures,
-                               stavesOf[k]));
-    }
+    putStaves(score, stavesOf, draft);
+    putRegions(layout.front(), draft);
+    // Rests are split at a new piece unless the document says otherwise.
+    draft.putBytes(
+        fxtag('o', 't', '2', '5'), kWholeDocument, 0, preferenceWords({2, 0, 96, 48, 1, 0}));
+    draft.putBytes(
+        fxtag('o', 't', '2', '5'), kWholeDocument, 1, preferenceWords({0, 24, 0, 0, 0, 0}));
+    draft.putBytes(fxtag('o', 't', '8', '3'), kWholeDocument, 0, preferenceWords({}));
 
-    Json document = {{"format", "kx-document"},
-                     {"version", 1},
-                     {"durations", durations},
-                     {"measures", measuresOf(score)},
-                     {"numberRegions", regionsOf(layout.front())},
-                     {"preferences", preferences},
-                     {"parts", parts}};
-    addStaffNames(score, stavesOf, document);
-    mendUtf8(document);
-    // The host takes the tree as it is: written out as text, it would only be
-    // parsed again.
-    sim::FileResult made = sim::readDocumentTree(document, score.name());
-    if (!made.ok) throw ScoreError(made.error);
+    try {
+        putPart(0, "Score", layout.front(), sharedRests(layout), all, draft);
+        for (size_t k = 0; k < score.parts().size(); ++k) {
+            const auto id = static_cast<int16_t>(k + 1);
+            const std::string& name = score.parts()[k].name;
+            auto own = partLayouts.find(id);
+            const PartLayout* from = &layout[k];
+            if (own != partLayouts.end()) {
+                from = &own->second->layout().front();
+                if (from->measures.size() != layout.front().measures.size())
+                    throw ScoreError(
+                        own->second->name() + ": " + std::to_string(from->measures.size()) +
+                        " measures; the layout of part " + std::to_string(id) +
+                        " needs the score's " + std::to_string(layout.front().measures.size()));
+            }
+            putPart(id,
+                    name.empty() ? "Part " + std::to_string(id) : name,
+                    own != partLayouts.end() ? *from : layout.front(),
+                    from->measures,
+                    stavesOf[k],
+                    draft);
+        }
+    } catch (const sim::DraftError& e) {
+        throw ScoreError(score.name() + ": " + e.what());
+    }
+    draft.adopt();
 }
 
 } // namespace musicxml

@@ -363,6 +363,14 @@ void readRecords(const Json& json, Document& doc, Placed& placed) {
 
 } // namespace
 
+const Layout* readableLayout(uint32_t tag) {
+    for (const Section& s : kDocumentSections)
+        if (s.tag == tag) return s.layout;
+    for (const Section& s : kPartSections)
+        if (s.tag == tag) return s.layout;
+    return tag == kSystemStaff ? &kSystemStaffLayout : nullptr;
+}
+
 Json documentJson(const Document& doc) {
     Json out{{"format", kFormatName}, {"version", kFormatVersion}};
     if (doc.hostVersion) {

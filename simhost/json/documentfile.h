@@ -13,5 +13,8 @@ namespace sim {
 Json documentJson(const Document& doc);
 // The document a file describes; throws FormatError naming the place in it.
 Document documentFrom(const Json& json);
+// The layout a document file shows records of the tag in (a number region's
+// current one), or null for a tag it shows otherwise.
+const Layout* readableLayout(uint32_t tag);
 
 } // namespace sim

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "simhost/json/documentfile.h"
-#include "simhost/control/documenttree.h"
 #include "simhost/json/filefacts.h"
 #include "simhost/json/filereplace.h"
 #include "simhost/simhost.h"
@@ -161,10 +160,6 @@ std::string documentText() {
 
 FileResult readDocumentText(const std::string& text, const std::string& name) {
     return load(text, name, "");
-}
-
-FileResult readDocumentTree(const Json& tree, const std::string& name) {
-    return adopt(tree, name, "");
 }
 
 FileResult openDocument(const std::string& path) {

@@ -33,7 +33,10 @@ std::optional<std::string> rawTextChars(const Bytes& record) {
 Bytes rawTextRecord(const Json& chars, const std::string& at) {
     if (!chars.is_string()) fail(at, "expected a text");
     // The parser has checked the UTF-8 already; what is left is the range.
-    const std::string& utf8 = chars.get_ref<const std::string&>();
+    return rawTextRecord(chars.get_ref<const std::string&>(), at);
+}
+
+Bytes rawTextRecord(const std::string& utf8, const std::string& at) {
     Bytes record;
     for (size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<uint8_t>(utf8[i]);

@@ -19,5 +19,7 @@ std::optional<std::string> rawTextChars(const Bytes& record);
 // FormatError for a value that is not a text, or a character that is zero
 // or beyond U+00FF.
 Bytes rawTextRecord(const Json& chars, const std::string& at);
+// The same from the characters in UTF-8.
+Bytes rawTextRecord(const std::string& utf8, const std::string& at);
 
 } // namespace sim

@@ -57,41 +57,18 @@ Json fieldValue(const Field& f, const Bytes& b) {
 }
 
 void putField(const Field& f, const Json& value, const std::string& at, int16_t bias, Bytes& b) {
-    const uint16_t word = le::u16(b.data(), f.offset);
     switch (f.kind) {
-    case FieldKind::Int16: {
-        const int64_t stored = readNumber(value, at, -32768 - bias, 32767 - bias) + bias;
-        le::put16(b.data(), f.offset, static_cast<uint16_t>(stored));
-        return;
-    }
+    case FieldKind::Int16:
     case FieldKind::Int32:
-        le::put32(
-            b.data(), f.offset, static_cast<uint32_t>(readNumber(value, at, INT32_MIN, INT32_MAX)));
-        return;
-    case FieldKind::Flags: {
-        const int64_t bits = readNumber(value, at, 0, 0xFFFF);
-        if (bits & ~f.mask)
-            fail(at,
-                 "bits " + hex(static_cast<uint32_t>(bits & ~f.mask), 4) +
-                     " are not this word's; they have fields of their own");
-        le::put16(b.data(), f.offset, static_cast<uint16_t>(word | bits));
-        return;
-    }
+    case FieldKind::Flags:
     case FieldKind::Bits: {
-        const int shift = shiftOf(f.mask);
-        const int64_t v = readNumber(value, at, 0, f.mask >> shift);
-        le::put16(b.data(), f.offset, static_cast<uint16_t>(word | (v << shift)));
+        const NumberRange range = numberRange(f, bias);
+        putNumber(f, readNumber(value, at, range.low, range.high), at, bias, b);
         return;
     }
     case FieldKind::Text: {
         if (!value.is_string()) fail(at, "expected a text");
-        const std::string text = value.get<std::string>();
-        if (text.size() > 24) fail(at, "a text holds at most 24 characters");
-        for (size_t i = 0; i < text.size(); ++i) {
-            const auto c = static_cast<uint8_t>(text[i]);
-            if (c < 0x20 || c > 0x7E) fail(at, "only printable ASCII characters fit in this text");
-            b[f.offset + i] = c;
-        }
+        putText(f, value.get_ref<const std::string&>(), at, b);
         return;
     }
     case FieldKind::Font: {
@@ -112,6 +89,52 @@ void putField(const Field& f, const Json& value, const std::string& at, int16_t 
 }
 
 } // namespace
+
+NumberRange numberRange(const Field& f, int16_t bias) {
+    switch (f.kind) {
+    case FieldKind::Int16: return {-32768 - bias, 32767 - bias};
+    case FieldKind::Int32: return {INT32_MIN, INT32_MAX};
+    case FieldKind::Flags: return {0, 0xFFFF};
+    case FieldKind::Bits: return {0, f.mask >> shiftOf(f.mask)};
+    case FieldKind::Text:
+    case FieldKind::Font: break;
+    }
+    return {0, -1};
+}
+
+void putNumber(const Field& f, int64_t n, const std::string& at, int16_t bias, Bytes& b) {
+    if (f.kind == FieldKind::Text) fail(at, "expected a text");
+    if (f.kind == FieldKind::Font) fail(at, "expected [font number, size, effects]");
+    const NumberRange range = numberRange(f, bias);
+    checkRange(n, at, range.low, range.high);
+    const uint16_t word = le::u16(b.data(), f.offset);
+    switch (f.kind) {
+    case FieldKind::Int16: le::put16(b.data(), f.offset, static_cast<uint16_t>(n + bias)); return;
+    case FieldKind::Int32: le::put32(b.data(), f.offset, static_cast<uint32_t>(n)); return;
+    case FieldKind::Flags:
+        if (n & ~f.mask)
+            fail(at,
+                 "bits " + hex(static_cast<uint32_t>(n & ~f.mask), 4) +
+                     " are not this word's; they have fields of their own");
+        le::put16(b.data(), f.offset, static_cast<uint16_t>(word | n));
+        return;
+    case FieldKind::Bits:
+        le::put16(b.data(), f.offset, static_cast<uint16_t>(word | (n << shiftOf(f.mask))));
+        return;
+    case FieldKind::Text:
+    case FieldKind::Font: return;
+    }
+}
+
+void putText(const Field& f, const std::string& text, const std::string& at, Bytes& b) {
+    if (f.kind != FieldKind::Text) fail(at, "expected a whole number");
+    if (text.size() > 24) fail(at, "a text holds at most 24 characters");
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        if (c < 0x20 || c > 0x7E) fail(at, "only printable ASCII characters fit in this text");
+        b[f.offset + i] = c;
+    }
+}
 
 void fail(const std::string& at, const std::string& problem) {
     throw FormatError{at.empty() ? "/" : at, problem};
@@ -158,11 +181,15 @@ int64_t readNumber(const Json& value, const std::string& at, int64_t low, int64_
     } else {
         fail(at, "expected a whole number");
     }
+    checkRange(n, at, low, high);
+    return n;
+}
+
+void checkRange(int64_t n, const std::string& at, int64_t low, int64_t high) {
     if (n < low || n > high)
         fail(at,
              std::to_string(n) + " is out of range (" + std::to_string(low) + " to " +
                  std::to_string(high) + ")");
-    return n;
 }
 
 int64_t readMember(const Json& object,

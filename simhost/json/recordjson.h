@@ -38,6 +38,8 @@ int64_t readMember(const Json& object,
                    int64_t low,
                    int64_t high,
                    int64_t fallback);
+// Refuses `n` outside [low, high] with the message readNumber gives.
+void checkRange(int64_t n, const std::string& at, int64_t low, int64_t high);
 // A member that must be there.
 const Json& requireMember(const Json& object, const char* key, const std::string& at);
 // A member that must be there, read as a number of type T in [low, high]: by
@@ -63,6 +65,19 @@ std::string hexText(const Bytes& bytes, const Layout* layout);
 // The reverse. With a layout the text must have exactly its size and ".." in
 // precisely the bytes its fields hold (they are filled in later, here zero).
 Bytes readHex(const Json& value, const std::string& at, const Layout* layout);
+
+// The values a numbered field (not a text or a font) takes as shown, its
+// stored value less `bias`.
+struct NumberRange {
+    int64_t low, high;
+};
+NumberRange numberRange(const Field& f, int16_t bias);
+// Stores the shown value `n` into field `f` of `b`, whose bytes of the field
+// hold zero; throws FormatError at `at` for a value out of range, bits of a
+// flag word that other fields hold, or a field that is not a number.
+void putNumber(const Field& f, int64_t n, const std::string& at, int16_t bias, Bytes& b);
+// The same for a text field: at most 24 printable ASCII characters.
+void putText(const Field& f, const std::string& text, const std::string& at, Bytes& b);
 
 // The record as the layout's named fields plus "bytes", added to `entry`; false
 // (and `entry` untouched) when the bytes cannot be shown that way and read back

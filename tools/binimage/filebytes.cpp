@@ -7,13 +7,19 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
     if (!file) {
         return {};
     }
-    // Read in large pieces: a byte at a time costs more than a second per
-    // plug-in in the unoptimised sanitizer builds, paid by every process
-    // that loads one.
+    // Read in large pieces straight into the bytes: a byte at a time costs
+    // more than a second per plug-in in the unoptimised sanitizer builds, and
+    // even a piece copied from `char` to `uint8_t` is copied byte by byte,
+    // which for a plug-in with its debug information is most of what a run
+    // on a small score costs.
+    constexpr size_t kPiece = 1 << 16;
     std::vector<uint8_t> bytes;
-    char piece[1 << 16];
-    while (file.read(piece, sizeof piece) || file.gcount() > 0) {
-        bytes.insert(bytes.end(), piece, piece + file.gcount());
+    for (;;) {
+        const size_t held = bytes.size();
+        bytes.resize(held + kPiece);
+        file.read(reinterpret_cast<char*>(bytes.data() + held), kPiece);
+        bytes.resize(held + static_cast<size_t>(file.gcount()));
+        if (!file) break;
     }
     if (file.bad()) {
         return {};
