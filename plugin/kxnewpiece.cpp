@@ -16,6 +16,7 @@
 #include "framework/layout/parts.h"
 #include "framework/layout/staffsystems.h"
 #include "framework/layout/systemstaff.h"
+#include "plugin/loadedorabsent.h"
 #include "abi/lebytes.h"
 
 namespace {
@@ -289,21 +290,41 @@ private:
 
 namespace {
 
+// Whether the host delivered the whole record: one it cut short would be
+// read with zeros for the fields it kept back, and saved back with them.
+bool IsWhole(const __FCBaseData& record, int32_t size) { return record.GetLoadedSize() >= size; }
+
+// Reads the freeze record of the system that begins at measure, kept to be
+// put back, into *freeze: null where the system has none. False where the
+// host holds one it does not deliver whole: cut without it, the system's
+// first half would keep the freeze record of the whole system.
+bool ReadSystemFreeze(SplitWrites& writes, int16_t measure, FCFreezeSystem** freeze) {
+    const auto number = static_cast<uint16_t>(measure);
+    const auto load = [&] { return (*freeze = writes.ReadFreeze(number)) != nullptr; };
+    const auto stored = [number] {
+        FCFreezeSystem record;
+        record.SetBlockWord(0, number);
+        return record.IsStored();
+    };
+    return LoadedOrAbsent(load, stored) &&
+           (!*freeze || IsWhole(**freeze, FCFreezeSystem::kRecordSize));
+}
+
 // Cuts system at start: the first half keeps its number, the second half is
-// written over the next number, and the freeze records follow the new ranges.
+// written over the next number, and the freeze records follow the new ranges;
+// asRead is the system's freeze record as read, or null where it has none.
 // False at the first write the host refused.
-bool SplitSystem(SplitWrites& writes, FCStaffSystem* system, int16_t start) {
+bool SplitSystem(SplitWrites& writes,
+                 FCStaffSystem* system,
+                 int16_t start,
+                 FCFreezeSystem* asRead) {
     const uint16_t number = system->GetItemNo();
     const int16_t first = system->GetFirstMeasure();
     const int16_t end = system->GetEndMeasure();
-    // No freeze record belongs inside a system, but a damaged document may
-    // hold one at start; the second half's record replaces it, so it is read
-    // first, to be put back.
-    writes.ReadFreeze(static_cast<uint16_t>(start));
     system->SetEndMeasure(start);
     if (!writes.SaveSystem(system, number)) return false;
 
-    if (FCFreezeSystem* asRead = writes.ReadFreeze(static_cast<uint16_t>(first))) {
+    if (asRead) {
         FCFreezeSystem firstHalfFreeze;
         firstHalfFreeze.CloneFrom(asRead);
         firstHalfFreeze.SetEndMeasure(start);
@@ -373,12 +394,20 @@ bool SplitAndRenumber(SplitWrites& writes,
         if (!writes.ReadList(number) || !writes.ReadList(static_cast<uint16_t>(number + 1)))
             return false;
     }
+    // The freeze records the cut rewrites are read before any write too: the
+    // system's own, whose end follows the cut, and one a damaged document may
+    // hold at start, where no freeze record belongs, which the second half's
+    // replaces and an undo puts back.
+    FCStaffSystem* system = SystemAt(systems, targetIndex);
+    FCFreezeSystem* freeze = nullptr;
+    if (!ReadSystemFreeze(writes, system->GetFirstMeasure(), &freeze)) return false;
+    writes.ReadFreeze(static_cast<uint16_t>(start));
     // A host that has begun to refuse every read since the walk would have
-    // the lists read as empty: one more read of a record known to be there
-    // tells, before anything is written.
+    // the lists and freeze records read as none: one more read of a record
+    // known to be there tells, before anything is written.
     FCStaffSystem target;
-    if (!target.Load(SystemAt(systems, targetIndex)->GetItemNo())) return false;
-    if (!SplitSystem(writes, SystemAt(systems, targetIndex), start)) return false;
+    if (!target.Load(system->GetItemNo())) return false;
+    if (!SplitSystem(writes, system, start, freeze)) return false;
     for (int i = targetIndex + 1; i < systems.GetCount(); ++i) {
         FCStaffSystem* system = SystemAt(systems, i);
         if (system && !writes.SaveSystem(system, static_cast<uint16_t>(system->GetItemNo() + 1)))
@@ -389,10 +418,6 @@ bool SplitAndRenumber(SplitWrites& writes,
     }
     return true;
 }
-
-// Whether the host delivered the whole record: one it cut short would be
-// read with zeros for the fields it kept back, and saved back with them.
-bool IsWhole(const __FCBaseData& record, int32_t size) { return record.GetLoadedSize() >= size; }
 
 // A walk that a failed read ended early has not seen the systems after the
 // last one it read; renumbering would then write that one over the next, a
@@ -895,11 +920,25 @@ bool RenumberPiece(CommandWrites& writes, int16_t start) {
     return true;
 }
 
-// Start Rar Aveda's steps after the measures have been read; false when one
-// of them could not be done (lost: not even put back).
+// Whether the document's preferences keep multimeasure rests whole across a
+// new piece's start, into *keptWhole; a document without the flag's record
+// has them cut. False when the host holds the record but does not deliver
+// it whole: taken for clear, the flag would have rests cut that the
+// document keeps whole.
+bool ReadRestsKeptWhole(bool* keptWhole) {
+    FCMultiMeasureRestPrefs prefs;
+    if (!LoadedOrAbsent([&] { return prefs.Load(1); }, [&] { return prefs.IsFlagStored(); }))
+        return false;
+    *keptWhole = prefs.GetPrefsFlag();
+    return true;
+}
+
+// Start Rar Aveda's steps after the preferences and the measures have been
+// read; false when one of them could not be done (lost: not even put back).
 bool StartPiece(FCParts& parts,
                 CommandWrites& writes,
                 int16_t start,
+                bool restsKeptWhole,
                 FCMeasure& pieceStart,
                 FCMeasure& previousEnd,
                 bool* lost) {
@@ -914,9 +953,7 @@ bool StartPiece(FCParts& parts,
     }
     if (systems.Failed()) return false;
 
-    FCMultiMeasureRestPrefs restPrefs;
-    if (!restPrefs.Load(1)) restPrefs.Load(1);
-    if (!restPrefs.GetPrefsFlag()) {
+    if (!restsKeptWhole) {
         FCPartMMRestSplitter rests(start, &writes);
         parts.ForEachWithScope(&rests);
         if (rests.Failed()) return false;
@@ -931,8 +968,14 @@ bool NewPiece(FCMusicRegion* region) {
     const int32_t start = region->GetStartMeasure();
     if (!IsSecondPieceStart(start)) return false;
 
+    // Read before anything is written, so that a flag the host withholds
+    // stops the command with nothing changed.
+    bool restsKeptWhole = false;
+    if (!ReadRestsKeptWhole(&restsKeptWhole)) return false;
+
     // Both measures the command marks must be there, and delivered whole,
-    // before anything is written.
+    // before anything is written; they are also the records known to be
+    // there that follow the preferences' reads.
     FCMeasure pieceStart;
     FCMeasure previousEnd;
     if (!pieceStart.Load(static_cast<uint16_t>(start)) ||
@@ -948,8 +991,13 @@ bool NewPiece(FCMusicRegion* region) {
     bool lost = false;
     bool done;
     try {
-        done =
-            StartPiece(parts, writes, static_cast<int16_t>(start), pieceStart, previousEnd, &lost);
+        done = StartPiece(parts,
+                          writes,
+                          static_cast<int16_t>(start),
+                          restsKeptWhole,
+                          pieceStart,
+                          previousEnd,
+                          &lost);
     } catch (...) {
         writes.Undo(parts, true);
         throw;

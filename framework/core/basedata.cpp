@@ -19,6 +19,12 @@ constexpr int32_t kDetailIncidenceWord = 2;
 // Asks the host to assign the number.
 constexpr uint16_t kAssign = 0xFFFF;
 
+// A load without a buffer only reports the size of the record stored there.
+bool HostHolds(uint32_t tag, void* block, uint32_t version) {
+    uint32_t size = 0;
+    return FX_LoadEData(tag, block, nullptr, &size, version) != 0 && size > 0;
+}
+
 } // namespace
 
 const char* __FCBaseData::ClassName() { return "__FCBaseData"; }
@@ -69,6 +75,8 @@ bool __FCBaseData::LoadDataBlock() {
     _loadedsize = static_cast<int32_t>(size);
     return true;
 }
+
+bool __FCBaseData::IsStored() { return HostHolds(Tag(), _dataid, EnigmaVersion()); }
 
 bool __FCBaseData::Save() {
     if (_loadedsize <= 0) return false;
@@ -256,7 +264,8 @@ bool __FCPrefsBase::_LoadPrefsInci(char c1, char c2, int16_t* record) {
     uint8_t block[8];
     PrefsIncidenceBlock(block);
     uint32_t size = kPrefsIncidenceSize;
-    return FX_LoadEData(PrefsIncidenceTag(c1, c2), block, record, &size, FRAMEWORK_VERSION) != 0;
+    return FX_LoadEData(PrefsIncidenceTag(c1, c2), block, record, &size, FRAMEWORK_VERSION) != 0 &&
+           size >= kPrefsIncidenceSize;
 }
 
 bool __FCPrefsBase::_SavePrefsInci(char c1, char c2, int16_t* record) {
@@ -266,6 +275,12 @@ bool __FCPrefsBase::_SavePrefsInci(char c1, char c2, int16_t* record) {
     return FX_SaveEData(
                PrefsIncidenceTag(c1, c2), block, record, kPrefsIncidenceSize, FRAMEWORK_VERSION) !=
            0;
+}
+
+bool __FCPrefsBase::_IsPrefsInciStored(char c1, char c2) {
+    uint8_t block[8];
+    PrefsIncidenceBlock(block);
+    return HostHolds(PrefsIncidenceTag(c1, c2), block, FRAMEWORK_VERSION);
 }
 
 // --- cell -------------------------------------------------------------

@@ -61,6 +61,10 @@ public:
     // Loads the record named by the block; false (and empty) when the host
     // refuses or delivers nothing.
     bool LoadDataBlock();
+    // Whether the host holds a record at the block, asked for its size alone;
+    // it answers so for a record it would deliver short or not at all. The
+    // host refuses the question like a load: a refusal reads as no record.
+    bool IsStored();
     bool DeleteData();
     void ClearData();
     void CloneFrom(__FCBaseData* source);
@@ -169,8 +173,12 @@ public:
 protected:
     // The 12-byte raw record 'o','t',c1,c2 at item -2, incidence 0, read into
     // or written from the caller's 12 bytes; the object's own fields stay.
+    // A raw record the host delivers short fails the load: its missing words
+    // would read as zeros, and a save would write them back.
     bool _LoadPrefsInci(char c1, char c2, int16_t* record);
     bool _SavePrefsInci(char c1, char c2, int16_t* record);
+    // Whether the host holds that raw record, asked as IsStored asks.
+    bool _IsPrefsInciStored(char c1, char c2);
 };
 
 // Two item numbers, incidence 0.

@@ -65,3 +65,7 @@ bool FCMultiMeasureRestPrefs::Save() {
     le::put16(flags, kFlagWord, _prefsflag ? 1 : 0);
     return _SavePrefsInci(kFlagRecordC1, kFlagRecordC2, flags);
 }
+
+bool FCMultiMeasureRestPrefs::IsFlagStored() {
+    return _IsPrefsInciStored(kFlagRecordC1, kFlagRecordC2);
+}

@@ -53,6 +53,9 @@ public:
     bool Load(int16_t item) override;
     // Main record first, then the flag, keeping the flag record's other bytes.
     bool Save() override;
+    // Whether the host holds the flag's record, asked for its size alone: a
+    // load it refuses fails like one of a document without the record.
+    bool IsFlagStored();
 
     // False after construction; a set flag means new pieces leave rests alone.
     bool GetPrefsFlag() const { return _prefsflag; }

@@ -3,6 +3,7 @@
 // own writes would change a sound one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -407,6 +408,129 @@ TEST(HostRefusal, NoPartIsPutBackIntoAnother) {
     EXPECT_EQ(invoke(kStartRarAveda, {8, 8}), 0);
     EXPECT_EQ(snapshot().at(1), document.at(1)) << "part 1 keeps its own layout";
 }
+
+// The FX_LoadEData calls of the run just made that read the record of tag
+// at item, by their number among that function's calls from 1.
+std::vector<int32_t> readsOf(uint32_t tag, uint16_t item) {
+    std::vector<int32_t> reads;
+    int32_t loads = 0;
+    for (const sim::Call& call : sim::trace()) {
+        if (call.fn != "FX_LoadEData") continue;
+        ++loads;
+        if (static_cast<uint32_t>(call.args.at(0)) == tag && call.args.at(1) == item)
+            reads.push_back(loads);
+    }
+    return reads;
+}
+
+// How a case has the host withhold one record: its first `refused` reads
+// refused, whichever calls they turn out to be; every call of FX_LoadEData
+// failing from the record's first read on; or the record stored with only
+// `delivered` of its bytes.
+struct WithheldRecord {
+    const char* name;
+    size_t refused;
+    bool forGood;
+    size_t delivered; // 0: the whole record
+};
+
+const WithheldRecord kWithheldRecords[] = {
+    {"OneReadRefused", 1, false, 0},
+    {"TheReadAndItsSecondTryRefused", 2, false, 0},
+    {"RefusedForGoodFromTheRead", 1, true, 0},
+    {"StoredWithOneByte", 0, false, 1},
+};
+
+// Builds the document and stores the record of tag at item as short as the
+// case says.
+void prepareWithheld(const WithheldRecord& c, void (*build)(), uint32_t tag, uint16_t item) {
+    build();
+    if (c.delivered == 0) return;
+    Bytes record = *sim::get(tag, item, 0);
+    record.resize(c.delivered);
+    sim::put(tag, item, 0, record);
+}
+
+// Start Rar Aveda at start on the prepared document, with the reads of the
+// record of tag at item refused as the case says. Each run with the reads
+// found so far refused shows the next read the command makes, for a host that
+// refuses that one too. The document of the last run stays in the host.
+int32_t startWithheld(
+    const WithheldRecord& c, void (*build)(), uint32_t tag, uint16_t item, int16_t start) {
+    std::vector<int32_t> refused;
+    for (;;) {
+        prepareWithheld(c, build, tag, item);
+        if (c.forGood && !refused.empty()) {
+            sim::failCallsFrom("FX_LoadEData", refused.front());
+        } else {
+            for (int32_t nth : refused) sim::failCall("FX_LoadEData", nth);
+        }
+        const int32_t result = invoke(kStartRarAveda, {start, start});
+        if (refused.size() == c.refused) return result;
+        const std::vector<int32_t> reads = readsOf(tag, item);
+        const auto next = std::find_if(reads.begin(), reads.end(), [&](int32_t read) {
+            return std::find(refused.begin(), refused.end(), read) == refused.end();
+        });
+        if (next == reads.end()) {
+            ADD_FAILURE() << "the command reads the record only " << reads.size() << " times";
+            return result;
+        }
+        refused.push_back(*next);
+    }
+}
+
+class WithheldRecords : public ::testing::TestWithParam<WithheldRecord> {};
+
+// A document that keeps its multimeasure rests whole, with systems [1,8)
+// and [8,21), a rest over 4-11, and one number region.
+void putRestsKeptWhole() {
+    putRestAndNumbering();
+    putRestPrefs();
+    putRestFlag(1);
+}
+
+// The flag that keeps the rests whole, withheld: a refused read looks like a
+// document without the flag, whose rests are cut. Either the host delivers
+// it after all and the rest stays whole, or nothing changes.
+TEST_P(WithheldRecords, TheRestFlagIsNeverTakenForClear) {
+    const WithheldRecord& c = GetParam();
+    prepareWithheld(c, putRestsKeptWhole, kRestFlagTag, kPrefsItem);
+    const Snapshot before = snapshot();
+    const int32_t result = startWithheld(c, putRestsKeptWhole, kRestFlagTag, kPrefsItem, 5);
+    if (result == 1) {
+        EXPECT_EQ(restsOfPart(), (std::map<int16_t, int16_t>{{4, 12}}));
+        EXPECT_EQ(getSystem(2)->first, 5);
+    } else {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// The freeze record of the system the split cuts, withheld: its end must
+// follow the cut, so either the split is whole, freeze records included, or
+// nothing changes.
+TEST_P(WithheldRecords, TheCutSystemsFreezeRecordIsNeverLeftWhole) {
+    const WithheldRecord& c = GetParam();
+    prepareWithheld(c, putRestAndNumbering, kFreezeTag, 1);
+    const Snapshot before = snapshot();
+    const Layout layout = layoutOfEveryPart();
+    const int32_t result = startWithheld(c, putRestAndNumbering, kFreezeTag, 1, 5);
+    if (result == 1) {
+        EXPECT_EQ(layoutFault(layout), "");
+        const auto freeze = sim::get(kFreezeTag, 1, 0);
+        ASSERT_TRUE(freeze && freeze->size() == before.at(0).at({kFreezeTag, 1, 0, 0}).size());
+        EXPECT_EQ(freezeEnd(1), 5);
+        EXPECT_EQ(freezeEnd(5), 8);
+    } else {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostRefusal,
+                         WithheldRecords,
+                         ::testing::ValuesIn(kWithheldRecords),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A host that delivers records shorter than the fields the commands read:
 // such a record counts as unreadable, so neither command changes anything,

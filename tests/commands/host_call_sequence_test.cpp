@@ -75,6 +75,12 @@ void putTwoPartDocument() {
 const std::vector<std::string> kStartAtSix = {
     // The selection becomes a region of the current document.
     "p1 FX_GetCurrentEnigmaDocument",
+    // The rest preferences, before any write, so that a flag the host
+    // withholds stops the command with nothing changed: the run of two raw
+    // records, then the flag.
+    "p1 FX_LoadEData ot25 65534.0.0 buffer 12",
+    "p1 FX_LoadEData ot25 65534.1.0 buffer 12",
+    "p1 FX_LoadEData ot83 65534.0.0 buffer 12",
     // Both measures the command marks are there, whole, before any write.
     "p1 FX_LoadEData SOMS 6.0.0 buffer 26",
     "p1 FX_LoadEData SOMS 5.0.0 buffer 26",
@@ -127,16 +133,17 @@ const std::vector<std::string> kStartAtSix = {
     "p0 FX_LoadEData SOIu 3.2.0 buffer 24",
     "p0 FX_LoadEData SOIu 3.2.0 buffer 24",
     "p0 FX_LoadEData SOIu 3.2.0 null 0",
+    // The freeze records the cut rewrites, before any write: that of system
+    // 3, whose end follows the cut, and the one the second half will
+    // replace, read so that an undo can put back a stray one a damaged
+    // document holds there; a sound one has none.
+    "p0 FX_LoadEData otFM 5.0.0 buffer 12",
+    "p0 FX_LoadEData otFM 6.0.0 buffer 12",
     // The system to cut reads again: the host still delivers records.
     "p0 FX_LoadEData SOSS 3.0.0 buffer 28",
-    // The freeze record the second half will replace, read before any write
-    // so that an undo can put back a stray one a damaged document holds
-    // there; a sound one has none.
-    "p0 FX_LoadEData otFM 6.0.0 buffer 12",
     // System 3 [5,7) is cut at 6: first half, its freeze record, second half
     // over number 4, the second half's freeze record; then old system 4 moves to 5.
     "p0 FX_SaveEData SOSS 3.0.0 buffer 28",
-    "p0 FX_LoadEData otFM 5.0.0 buffer 12",
     "p0 FX_SaveEData otFM 5.0.0 buffer 12",
     "p0 FX_SaveEData SOSS 4.0.0 buffer 28",
     "p0 FX_SaveEData otFM 6.0.0 buffer 12",
@@ -180,11 +187,6 @@ const std::vector<std::string> kStartAtSix = {
     "p1 FX_SetCurrentPartID 1",
     // The walk ends in the part it last restored.
     "p1 FX_GetCurrentPartID",
-
-    // ---- rest preferences: the run of two raw records, then the flag ------
-    "p1 FX_LoadEData ot25 65534.0.0 buffer 12",
-    "p1 FX_LoadEData ot25 65534.1.0 buffer 12",
-    "p1 FX_LoadEData ot83 65534.0.0 buffer 12",
 
     // ---- rest splitter, the score: the rest [2,8) becomes [2,6) and [6,8) --
     // The rests are walked twice, the host stepping to system 1 between the

@@ -39,20 +39,55 @@ PartLayout layoutOfPart() {
     layout.systems = systemsOfPart();
     for (const sim::Key& key : sim::keys(kSystemStaffTag))
         layout.lists[key.w0].push_back(*sim::get(kSystemStaffTag, key.w0, key.w1, key.w2));
+    // A freeze record cut short to no end measure counts as none.
+    for (const sim::Key& key : sim::keys(kFreezeTag)) {
+        const auto first = static_cast<int16_t>(key.w0);
+        if (sim::get(kFreezeTag, key.w0, key.w1, key.w2)->size() >= 2)
+            layout.freezes[first] = *freezeEnd(first);
+    }
     return layout;
+}
+
+// The system the measure belonged to before, with its number; null for none.
+const std::pair<const uint16_t, System>* systemBefore(const PartLayout& before, int16_t measure) {
+    for (const auto& entry : before.systems) {
+        if (entry.second.first <= measure && measure < entry.second.end) return &entry;
+    }
+    return nullptr;
 }
 
 // The staff list the system beginning at measure showed before: that of the
 // system the measure belonged to.
 const std::vector<Bytes>* listBefore(const PartLayout& before, int16_t measure) {
     static const std::vector<Bytes> none;
-    for (const auto& [number, system] : before.systems) {
-        if (system.first <= measure && measure < system.end) {
-            const auto list = before.lists.find(number);
-            return list == before.lists.end() ? &none : &list->second;
-        }
-    }
-    return nullptr;
+    const auto* system = systemBefore(before, measure);
+    if (!system) return nullptr;
+    const auto list = before.lists.find(system->first);
+    return list == before.lists.end() ? &none : &list->second;
+}
+
+// Whether the system the measure belonged to before had a freeze record
+// that ended with it: then the system beginning at the measure now must
+// have one that ends with it too. A damaged document's stray or stale
+// freeze records are not the command's to mend.
+bool freezeKeptBefore(const PartLayout& before, int16_t measure) {
+    const auto* system = systemBefore(before, measure);
+    if (!system) return false;
+    const auto freeze = before.freezes.find(system->second.first);
+    return freeze != before.freezes.end() && freeze->second == system->second.end;
+}
+
+// What is wrong with the freeze record of the system (named by which) now.
+std::string freezeFault(const PartLayout& before,
+                        const PartLayout& now,
+                        const System& system,
+                        const std::string& which) {
+    if (!freezeKeptBefore(before, system.first)) return "";
+    const auto freeze = now.freezes.find(system.first);
+    if (freeze == now.freezes.end()) return which + " has no freeze record; ";
+    if (freeze->second == system.end) return "";
+    return which + "'s freeze record ends at " + std::to_string(freeze->second) + " instead of " +
+           std::to_string(system.end) + "; ";
 }
 
 } // namespace
@@ -96,6 +131,7 @@ std::string layoutFault(const Layout& before) {
             const bool empty = list == now.lists.end();
             if (expected && (empty ? !expected->empty() : list->second != *expected))
                 fault += which + " lost the staff list of its measures; ";
+            fault += freezeFault(old, now, system, which);
         }
     }
     sim::setCurrentPart(current);

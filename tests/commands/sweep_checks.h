@@ -24,10 +24,12 @@ std::set<RecordAt> changed(const Snapshot& before, const Snapshot& after);
 // "part 2 record 534f5353 7.0"
 std::string describe(const RecordAt& record);
 
-// One part's systems and the staff lists stored under their numbers.
+// One part's systems, the staff lists stored under their numbers, and the
+// freeze records by the first measure they are stored at, with their ends.
 struct PartLayout {
     std::map<uint16_t, System> systems;
     std::map<uint16_t, std::vector<Bytes>> lists;
+    std::map<int16_t, int16_t> freezes;
 };
 // Every part's layout, as the host holds it now.
 using Layout = std::map<int16_t, PartLayout>;
@@ -36,7 +38,8 @@ Layout layoutOfEveryPart();
 // Empty when every part's systems, in number order, follow on from each
 // other from the same first measure to the same end as before, and each
 // carries the staff list of the system its first measure belonged to
-// before; otherwise what is wrong.
+// before and, where that system's freeze record ended with it, a freeze
+// record that ends with its own; otherwise what is wrong.
 std::string layoutFault(const Layout& before);
 
 // How many measure-number regions each measure lies in, either record layout.

@@ -200,6 +200,24 @@ TEST_F(Records_, HostRefusalsComeBackAsFalseAndChangeNothing) {
     EXPECT_EQ(*sim::get(kTenTag, 1, 0), kTen);
 }
 
+// The host's size answer tells a record it holds from none; it answers for
+// a record it would deliver short too, and a refused question reads as none.
+TEST_F(Records_, IsStoredAsksTheHostForTheSizeAloneAtTheBlock) {
+    sim::put(kTenTag, 2, 0, {7});
+    TenByteRecord record;
+    record.SetBlockWord(0, 2);
+    sim::clearTrace();
+    EXPECT_TRUE(record.IsStored());
+    const auto query = CallsOf("FX_LoadEData").at(0);
+    EXPECT_EQ(Address(query), (std::vector<int64_t>{kTenTag, 2, 0, 0}));
+    EXPECT_EQ(query.args[4], 0) << "no buffer";
+    EXPECT_EQ(record.GetLoadedSize(), 0) << "nothing loaded";
+    sim::failCall("FX_LoadEData", 1);
+    EXPECT_FALSE(record.IsStored());
+    record.SetBlockWord(0, 3);
+    EXPECT_FALSE(record.IsStored());
+}
+
 TEST_F(Records_, CustomTagReachesEveryHostCall) {
     const uint32_t custom = fxtag('Z', 't', 'C', 'U');
     sim::put(custom, 1, 0, kTen);
@@ -517,6 +535,13 @@ TEST_F(Records_, PreferenceRecordsLoadByItemAndReachTheirRawIncidence) {
     EXPECT_EQ(prefs.GetBlockWord(0), 6);
     EXPECT_EQ(prefs.Area()[0], 6);
     EXPECT_FALSE(prefs.LoadInci('9', '9', record));
+    EXPECT_TRUE(prefs.InciStored('8', '3'));
+    EXPECT_FALSE(prefs.InciStored('9', '9'));
+    // A raw record the host delivers short is not loaded: the words it kept
+    // back would read as zeros.
+    sim::put(fxtag('o', 't', '9', '9'), 0xFFFE, 0, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6});
+    EXPECT_FALSE(prefs.LoadInci('9', '9', record));
+    EXPECT_TRUE(prefs.InciStored('9', '9'));
     // Without a record of the caller's there is nothing to read into or write from.
     sim::clearTrace();
     EXPECT_FALSE(prefs.LoadInci('8', '3', nullptr));

@@ -66,6 +66,7 @@ class PrefsRecord : public Embedded<PrefsRecord, __FCPrefsBase, kPrefsTag, 8> {
 public:
     bool LoadInci(char c1, char c2, int16_t* record) { return _LoadPrefsInci(c1, c2, record); }
     bool SaveInci(char c1, char c2, int16_t* record) { return _SavePrefsInci(c1, c2, record); }
+    bool InciStored(char c1, char c2) { return _IsPrefsInciStored(c1, c2); }
 };
 
 // Sized by the host at every load, like raw text.

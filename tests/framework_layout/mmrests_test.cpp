@@ -147,6 +147,26 @@ TEST_F(RestPrefsTest, MissingFlagRecordFailsLoadAndSave) {
     EXPECT_FALSE(sim::get(kFlagTag, kRawItem, 0).has_value());
 }
 
+// A refused load of the flag fails like one of a document without the
+// flag's record; the host's size answer tells the two apart.
+TEST_F(RestPrefsTest, FlagStoredIsAskedOfTheHostWhateverTheLoadGot) {
+    PutMainRecord();
+    FCMultiMeasureRestPrefs prefs;
+    EXPECT_FALSE(prefs.IsFlagStored());
+    sim::put(kFlagTag, kRawItem, 0, FlagRecord(1));
+    sim::failCall("FX_LoadEData", 3);
+    EXPECT_FALSE(prefs.Load(1));
+    EXPECT_FALSE(prefs.GetPrefsFlag());
+    EXPECT_TRUE(prefs.IsFlagStored());
+    // Delivered without the flag's word, the record fails the load too.
+    Bytes cut = FlagRecord(0x0100);
+    cut.resize(9);
+    sim::put(kFlagTag, kRawItem, 0, cut);
+    EXPECT_FALSE(prefs.Load(1));
+    EXPECT_FALSE(prefs.GetPrefsFlag());
+    EXPECT_TRUE(prefs.IsFlagStored());
+}
+
 TEST_F(RestPrefsTest, RefusedMainSaveLeavesTheFlagRecordAlone) {
     sim::put(0x70665A5A, 1, 0, Pattern(24));
     sim::put(kFlagTag, kRawItem, 0, FlagRecord(0));
