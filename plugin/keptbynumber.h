@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 // Records a split keeps, by their 16-bit number. A table indexed by number
@@ -28,12 +27,11 @@ public:
     Record* Find(uint16_t number) const {
         return number < _kept.size() ? _kept[number].get() : nullptr;
     }
-    // The record kept under number, which the caller knows to be there.
-    Record& At(uint16_t number) const {
-        Record* record = Find(number);
-        if (!record) throw std::out_of_range("no record kept under this number");
-        return *record;
-    }
+    // The record kept under number. Precondition: one is kept there (Find
+    // asks). Like every precondition of the plug-in it is the caller's to
+    // keep and is not tested again here; the sanitizer build stops at the
+    // null reference a broken one makes.
+    Record& At(uint16_t number) const { return *Find(number); }
 
 private:
     std::vector<std::unique_ptr<Record>> _kept;

@@ -81,6 +81,7 @@ bool SplitWrites::PutBack(const Step& step) {
     switch (step.kind) {
     case Kind::System: return PutBack<FCStaffSystem>(_systems, step.number);
     case Kind::Freeze: return PutBack<FCFreezeSystem>(_freezes, step.number);
+    // A list step writes a list MoveListUp found read.
     case Kind::List: return ReplaceList(step.number, _lists.At(step.number));
     }
     return false;
