@@ -736,21 +736,21 @@ bool StartPiece(FCParts& parts,
                 FCMeasure& pieceStart,
                 FCMeasure& previousEnd,
                 bool* lost) {
-    FCPartSystemSplitter systems(start, &writes);
-    parts.ForEachWithScope(&systems);
+    FCPartSystemSplitter systemSplitter(start, &writes);
+    parts.ForEachWithScope(&systemSplitter);
     // The host took a split's writes but not their undoing: the command has
     // failed, and marking a new piece over the damage, or putting back the
     // other parts, would only add to what the user has to put right.
-    if (systems.LostLayout()) {
+    if (systemSplitter.LostLayout()) {
         *lost = true;
         return false;
     }
-    if (systems.Failed()) return false;
+    if (systemSplitter.Failed()) return false;
 
     if (!restsKeptWhole) {
-        FCPartMMRestSplitter rests(start, &writes);
-        parts.ForEachWithScope(&rests);
-        if (rests.Failed()) return false;
+        FCPartMMRestSplitter restSplitter(start, &writes);
+        parts.ForEachWithScope(&restSplitter);
+        if (restSplitter.Failed()) return false;
     }
     return MarkPieces(writes.Shared(), pieceStart, previousEnd) && RenumberPiece(writes, start);
 }
