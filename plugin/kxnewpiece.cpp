@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include "framework/core/fcstring.h"
@@ -15,8 +14,9 @@
 #include "framework/layout/musicregion.h"
 #include "framework/layout/parts.h"
 #include "framework/layout/staffsystems.h"
-#include "framework/layout/systemstaff.h"
 #include "plugin/loadedorabsent.h"
+#include "plugin/splitwrites.h"
+#include "plugin/systemat.h"
 #include "abi/lebytes.h"
 
 namespace {
@@ -73,10 +73,6 @@ const int kShowSignature = 1;
 // could truncate it.
 bool IsSecondPieceStart(int32_t measure) { return measure >= 2 && measure <= INT16_MAX; }
 
-FCStaffSystem* SystemAt(FCStaffSystems& systems, int index) {
-    return static_cast<FCStaffSystem*>(systems.GetItemAt(index));
-}
-
 // Renumbering moves every later system up by one, and the staff-list move
 // writes one number above that; item numbers are 16-bit, so the last system
 // number must leave room for both rather than wrap to the document-wide list 0
@@ -87,208 +83,6 @@ bool HasRoomToRenumber(FCStaffSystems& systems) {
     FCStaffSystem* last = SystemAt(systems, systems.GetCount() - 1);
     return last && last->GetItemNo() <= kLastRenumberableSystem;
 }
-
-} // namespace
-
-// Records a split keeps, by their 16-bit number. A table indexed by number
-// takes one allocation where a map takes a heap node and a tree insert for
-// every record; the numbers of one split run only to just above its last
-// system (its start measure, for the freeze records), so the table stays
-// small.
-template <typename Record>
-class KeptByNumber {
-public:
-    std::unique_ptr<Record>& operator[](uint16_t number) {
-        if (number >= _kept.size()) _kept.resize(size_t{number} + 1);
-        return _kept[number];
-    }
-    // Room for every number up to highest at once, where records kept in
-    // ascending order would grow the table step by step.
-    void Cover(uint16_t highest) {
-        if (highest >= _kept.size()) _kept.resize(size_t{highest} + 1);
-    }
-    // The record kept under number, or null.
-    Record* Find(uint16_t number) const {
-        return number < _kept.size() ? _kept[number].get() : nullptr;
-    }
-    // The record kept under number, which the caller knows to be there.
-    Record& At(uint16_t number) const {
-        Record* record = Find(number);
-        if (!record) throw std::out_of_range("no record kept under this number");
-        return *record;
-    }
-
-private:
-    std::vector<std::unique_ptr<Record>> _kept;
-};
-
-// The writes of one split, each remembered with what it replaced, so that
-// when the host refuses one the part's layout is put back as it was read: a
-// half-done split leaves systems overlapping, measures in no system, or staff
-// lists under the wrong system. Putting back writes only what was read, which
-// a host that has just refused one write normally takes again.
-class SplitWrites {
-public:
-    // Remembers the walk's systems from index first on, as they were read.
-    // Everything a split allocates for itself is allocated here, before the
-    // first write, so running out of memory midway is rare; it is undone too.
-    SplitWrites(FCStaffSystems& systems, int first) {
-        if (FCStaffSystem* last = SystemAt(systems, systems.GetCount() - 1))
-            _systems.Cover(last->GetItemNo());
-        for (int i = first; i < systems.GetCount(); ++i) {
-            FCStaffSystem* system = SystemAt(systems, i);
-            if (system) _systems[system->GetItemNo()].reset(system->CreateClone());
-        }
-        const size_t later = static_cast<size_t>(systems.GetCount() - first);
-        _done.reserve(4 + 3 * later);
-    }
-
-    bool SaveSystem(FCStaffSystem* system, uint16_t number) {
-        _done.push_back({Kind::System, number});
-        return system->SaveAs(number);
-    }
-
-    // Reads the freeze record stored at number, to be put back as it was;
-    // the record as read, or null where there is none.
-    FCFreezeSystem* ReadFreeze(uint16_t number) {
-        auto freeze = std::make_unique<FCFreezeSystem>();
-        if (!freeze->Load(number)) return nullptr;
-        std::unique_ptr<__FCBaseData>& kept = _freezes[number];
-        kept = std::move(freeze);
-        return static_cast<FCFreezeSystem*>(kept.get());
-    }
-
-    // Put back as ReadFreeze found it at number: the record, or none.
-    bool SaveFreeze(FCFreezeSystem* freeze, uint16_t number) {
-        _done.push_back({Kind::Freeze, number});
-        return freeze->SaveAs(number);
-    }
-
-    // Room for the lists read under numbers up to highest.
-    void CoverLists(uint16_t highest) {
-        _lists.Cover(highest);
-        _stored.resize(size_t{highest} + 1);
-    }
-
-    // Reads the staff list stored under number, before any write: it is
-    // kept to be moved and to be put back. False when a staff of it came
-    // short of its record (moved, the list would lose what the host kept
-    // back), and when the host still holds a staff after the last one read:
-    // a refused read ends a list like its last staff, and a list replaced by
-    // that count would keep the staves after it.
-    bool ReadList(uint16_t number) {
-        std::unique_ptr<FCSystemStaves>& list = _lists[number];
-        if (list) return true;
-        list = std::make_unique<FCSystemStaves>();
-        list->LoadAllForItem(number);
-        for (int i = 0; i < list->GetCount(); ++i) {
-            auto* staff = static_cast<FCSystemStaff*>(list->GetItemAt(i));
-            if (staff && staff->GetLoadedSize() < FCSystemStaff::kRecordSize) return false;
-        }
-        _stored[number] = list->GetCount();
-        return !HoldsStaff(number, list->GetCount());
-    }
-
-    // Writes the list read under number one number up; both lists were read.
-    bool MoveListUp(uint16_t number) {
-        const auto target = static_cast<uint16_t>(number + 1);
-        _done.push_back({Kind::List, target});
-        return ReplaceList(target, _lists.At(number));
-    }
-
-    // Puts back everything written, latest first; true when every record is
-    // as it was read. It allocates nothing, so a split that ran out of memory
-    // is put back whole. Each record is put back on its own, so one the host
-    // refuses leaves the others to be put back all the same. A refused
-    // put-back is asked once more: a host that refused a write for a passing
-    // reason takes it the second time, while one that refuses for good would
-    // only refuse every further try too.
-    bool Undo() {
-        bool restored = true;
-        for (auto step = _done.rbegin(); step != _done.rend(); ++step) {
-            if (!PutBack(*step) && !PutBack(*step)) restored = false;
-        }
-        _done.clear();
-        return restored;
-    }
-
-private:
-    enum class Kind { System, Freeze, List };
-    struct Step {
-        Kind kind;
-        uint16_t number;
-    };
-    using Originals = KeptByNumber<__FCBaseData>;
-
-    // Whether the host reports a staff stored at that position of the list
-    // number, asked for its size alone: it answers for a record it delivers
-    // no byte of too.
-    static bool HoldsStaff(uint16_t number, int32_t position) {
-        uint8_t block[8] = {};
-        le::put16(block, 0, number);
-        le::put16(block, 2, static_cast<uint16_t>(position));
-        uint32_t size = 0;
-        return FX_LoadEData(FCSystemStaff::kTag, block, nullptr, &size, FRAMEWORK_VERSION) != 0 &&
-               size > 0;
-    }
-
-    bool PutBack(const Step& step) {
-        switch (step.kind) {
-        case Kind::System: return PutBack<FCStaffSystem>(_systems, step.number);
-        case Kind::Freeze: return PutBack<FCFreezeSystem>(_freezes, step.number);
-        case Kind::List: return ReplaceList(step.number, _lists.At(step.number));
-        }
-        return false;
-    }
-
-    // The record as read back under its number, or gone where there was none.
-    template <typename Record>
-    static bool PutBack(const Originals& originals, uint16_t number) {
-        if (__FCBaseData* original = originals.Find(number))
-            return static_cast<Record*>(original)->SaveAs(number);
-        Record gone;
-        gone.SetBlockWord(0, number);
-        if (gone.DeleteData()) return true;
-        // A delete fails too where nothing is stored, as after a refused
-        // write that would have made the record.
-        return !gone.Load(number);
-    }
-
-    // Replaces the staves stored under number by the list's: deletes as
-    // many as are known to be stored there, from the top down so those
-    // still to delete keep their positions, then appends the list's. The
-    // count follows every write the host takes, so a replacement it cut
-    // short, and the put-back after it, start from what is stored. Reads
-    // nothing: a host that refuses reads still has its lists put back.
-    bool ReplaceList(uint16_t number, FCSystemStaves& list) {
-        int32_t& stored = _stored[number];
-        _staffScratch.SetBlockWord(0, number);
-        while (stored > 0) {
-            _staffScratch.SetBlockWord(1, static_cast<uint16_t>(stored - 1));
-            if (!_staffScratch.DeleteData()) return false;
-            --stored;
-        }
-        for (int i = 0; i < list.GetCount(); ++i) {
-            auto* staff = static_cast<FCSystemStaff*>(list.GetItemAt(i));
-            if (!staff) continue;
-            if (!staff->SaveNew(number)) return false;
-            ++stored;
-        }
-        return true;
-    }
-
-    Originals _systems;
-    Originals _freezes;
-    KeptByNumber<FCSystemStaves> _lists;
-    // How many staves each list number holds now, as read and then as written.
-    std::vector<int32_t> _stored;
-    // What the list writes delete through: a list's own scratch record
-    // would be allocated at each write.
-    FCSystemStaff _staffScratch;
-    std::vector<Step> _done;
-};
-
-namespace {
 
 // Whether the host delivered the whole record: one it cut short would be
 // read with zeros for the fields it kept back, and saved back with them.
@@ -942,21 +736,21 @@ bool StartPiece(FCParts& parts,
                 FCMeasure& pieceStart,
                 FCMeasure& previousEnd,
                 bool* lost) {
-    FCPartSystemSplitter systems(start, &writes);
-    parts.ForEachWithScope(&systems);
+    FCPartSystemSplitter systemSplitter(start, &writes);
+    parts.ForEachWithScope(&systemSplitter);
     // The host took a split's writes but not their undoing: the command has
     // failed, and marking a new piece over the damage, or putting back the
     // other parts, would only add to what the user has to put right.
-    if (systems.LostLayout()) {
+    if (systemSplitter.LostLayout()) {
         *lost = true;
         return false;
     }
-    if (systems.Failed()) return false;
+    if (systemSplitter.Failed()) return false;
 
     if (!restsKeptWhole) {
-        FCPartMMRestSplitter rests(start, &writes);
-        parts.ForEachWithScope(&rests);
-        if (rests.Failed()) return false;
+        FCPartMMRestSplitter restSplitter(start, &writes);
+        parts.ForEachWithScope(&restSplitter);
+        if (restSplitter.Failed()) return false;
     }
     return MarkPieces(writes.Shared(), pieceStart, previousEnd) && RenumberPiece(writes, start);
 }

@@ -22,14 +22,14 @@ TEST(WorkerBounds, StartsThatNoMeasureFieldCanHoldChangeNothing) {
         putNumberRegion({1, 12, 1});
         const Snapshot before = snapshot();
 
-        FCPartSystemSplitter systems(start);
-        FCPartMMRestSplitter rests(start);
-        FCMeasureNumberRegionSplitter numbering(start);
-        EXPECT_TRUE(systems.Iterate(nullptr));
-        EXPECT_TRUE(rests.Iterate(nullptr));
+        FCPartSystemSplitter systemSplitter(start);
+        FCPartMMRestSplitter restSplitter(start);
+        FCMeasureNumberRegionSplitter numberingSplitter(start);
+        EXPECT_TRUE(systemSplitter.Iterate(nullptr));
+        EXPECT_TRUE(restSplitter.Iterate(nullptr));
         FCMeasureNumberRegions regions;
         regions.LoadAll();
-        EXPECT_EQ(regions.ForEach(&numbering), 1);
+        EXPECT_EQ(regions.ForEach(&numberingSplitter), 1);
 
         EXPECT_EQ(snapshot(), before) << start;
     }
@@ -40,10 +40,10 @@ TEST(WorkerBounds, TheLargestStartIsStillCut) {
     putMeasures(32766);
     putSystems({{1, 32767, 120}});
     putRest({10, 32767});
-    FCPartSystemSplitter systems(32766);
-    FCPartMMRestSplitter rests(32766);
-    EXPECT_TRUE(systems.Iterate(nullptr));
-    EXPECT_TRUE(rests.Iterate(nullptr));
+    FCPartSystemSplitter systemSplitter(32766);
+    FCPartMMRestSplitter restSplitter(32766);
+    EXPECT_TRUE(systemSplitter.Iterate(nullptr));
+    EXPECT_TRUE(restSplitter.Iterate(nullptr));
     EXPECT_EQ(getSystem(2)->first, 32766);
     EXPECT_EQ(getSystem(2)->end, 32767);
     EXPECT_EQ(restsOfPart(), (std::map<int16_t, int16_t>{{10, 32766}, {32766, 32767}}));

@@ -1,0 +1,117 @@
+#include "plugin/splitwrites.h"
+
+#include <memory>
+
+#include "abi/lebytes.h"
+#include "hostbinding/finalepdk.h"
+#include "plugin/systemat.h"
+
+SplitWrites::SplitWrites(FCStaffSystems& systems, int first) {
+    if (FCStaffSystem* last = SystemAt(systems, systems.GetCount() - 1))
+        _systems.Cover(last->GetItemNo());
+    for (int i = first; i < systems.GetCount(); ++i) {
+        FCStaffSystem* system = SystemAt(systems, i);
+        if (system) _systems[system->GetItemNo()].reset(system->CreateClone());
+    }
+    const size_t later = static_cast<size_t>(systems.GetCount() - first);
+    _done.reserve(4 + 3 * later);
+}
+
+bool SplitWrites::SaveSystem(FCStaffSystem* system, uint16_t number) {
+    _done.push_back({Kind::System, number});
+    return system->SaveAs(number);
+}
+
+FCFreezeSystem* SplitWrites::ReadFreeze(uint16_t number) {
+    auto freeze = std::make_unique<FCFreezeSystem>();
+    if (!freeze->Load(number)) return nullptr;
+    std::unique_ptr<__FCBaseData>& kept = _freezes[number];
+    kept = std::move(freeze);
+    return static_cast<FCFreezeSystem*>(kept.get());
+}
+
+bool SplitWrites::SaveFreeze(FCFreezeSystem* freeze, uint16_t number) {
+    _done.push_back({Kind::Freeze, number});
+    return freeze->SaveAs(number);
+}
+
+void SplitWrites::CoverLists(uint16_t highest) {
+    _lists.Cover(highest);
+    _stored.resize(size_t{highest} + 1);
+}
+
+bool SplitWrites::ReadList(uint16_t number) {
+    std::unique_ptr<FCSystemStaves>& list = _lists[number];
+    if (list) return true;
+    list = std::make_unique<FCSystemStaves>();
+    list->LoadAllForItem(number);
+    for (int i = 0; i < list->GetCount(); ++i) {
+        auto* staff = static_cast<FCSystemStaff*>(list->GetItemAt(i));
+        if (staff && staff->GetLoadedSize() < FCSystemStaff::kRecordSize) return false;
+    }
+    _stored[number] = list->GetCount();
+    return !HoldsStaff(number, list->GetCount());
+}
+
+bool SplitWrites::MoveListUp(uint16_t number) {
+    const auto target = static_cast<uint16_t>(number + 1);
+    _done.push_back({Kind::List, target});
+    return ReplaceList(target, _lists.At(number));
+}
+
+bool SplitWrites::Undo() {
+    bool restored = true;
+    for (auto step = _done.rbegin(); step != _done.rend(); ++step) {
+        if (!PutBack(*step) && !PutBack(*step)) restored = false;
+    }
+    _done.clear();
+    return restored;
+}
+
+bool SplitWrites::HoldsStaff(uint16_t number, int32_t position) {
+    uint8_t block[8] = {};
+    le::put16(block, 0, number);
+    le::put16(block, 2, static_cast<uint16_t>(position));
+    uint32_t size = 0;
+    return FX_LoadEData(FCSystemStaff::kTag, block, nullptr, &size, FRAMEWORK_VERSION) != 0 &&
+           size > 0;
+}
+
+bool SplitWrites::PutBack(const Step& step) {
+    switch (step.kind) {
+    case Kind::System: return PutBack<FCStaffSystem>(_systems, step.number);
+    case Kind::Freeze: return PutBack<FCFreezeSystem>(_freezes, step.number);
+    // A list step writes a list MoveListUp found read.
+    case Kind::List: return ReplaceList(step.number, _lists.At(step.number));
+    }
+    return false;
+}
+
+template <typename Record>
+bool SplitWrites::PutBack(const Originals& originals, uint16_t number) {
+    if (__FCBaseData* original = originals.Find(number))
+        return static_cast<Record*>(original)->SaveAs(number);
+    Record gone;
+    gone.SetBlockWord(0, number);
+    if (gone.DeleteData()) return true;
+    // A delete fails too where nothing is stored, as after a refused
+    // write that would have made the record.
+    return !gone.Load(number);
+}
+
+bool SplitWrites::ReplaceList(uint16_t number, FCSystemStaves& list) {
+    int32_t& stored = _stored[number];
+    _staffScratch.SetBlockWord(0, number);
+    while (stored > 0) {
+        _staffScratch.SetBlockWord(1, static_cast<uint16_t>(stored - 1));
+        if (!_staffScratch.DeleteData()) return false;
+        --stored;
+    }
+    for (int i = 0; i < list.GetCount(); ++i) {
+        auto* staff = static_cast<FCSystemStaff*>(list.GetItemAt(i));
+        if (!staff) continue;
+        if (!staff->SaveNew(number)) return false;
+        ++stored;
+    }
+    return true;
+}
