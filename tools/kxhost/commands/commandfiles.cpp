@@ -56,6 +56,40 @@ void CommandFiles::writes(const std::string& path, const std::string& option) {
     outputs_.push_back({path, option});
 }
 
+void CommandFiles::writesInto(const std::string& folder,
+                              const FolderFiles& files,
+                              const std::string& option) {
+    folders_.push_back({folder, files, option});
+}
+
+std::string CommandFiles::folderProblem(const FolderOutput& output,
+                                        const std::vector<sim::FileFacts>& read) const {
+    const std::string device = devicePathProblem(output.folder);
+    if (!device.empty()) return device + "; " + output.option + " names the folder to write into";
+    const sim::FileFacts folder = sim::fileFacts(nativePath(output.folder));
+    for (size_t j = 0; j < inputs_.size(); ++j) {
+        if (!sim::sameFile(folder, read[j])) continue;
+        const Input& input = inputs_[j];
+        return "is the " + input.kind.what + " this command reads" +
+               (input.path == output.folder ? "" : " (" + input.path + ")") + "; " + output.option +
+               " must name a folder";
+    }
+    if (folder.kind == sim::FileKind::missing) return "";
+    if (folder.kind == sim::FileKind::unknown) return "cannot be written into: " + folder.cause;
+    if (folder.kind != sim::FileKind::folder)
+        return "is not a folder; " + output.option + " names the folder to write into";
+    for (const Input& input : inputs_) {
+        const std::string name = std::filesystem::u8path(input.path).filename().u8string();
+        if (!output.files.includes(name) ||
+            !sim::sameFile(folder, sim::fileFacts(nativePath(sim::folderOf(input.path)))))
+            continue;
+        return "holds " + input.path + ", the " + input.kind.what + " this command reads, " +
+               "where it writes " + output.files.pattern + "; " + output.option +
+               " must name another folder";
+    }
+    return "";
+}
+
 void CommandFiles::check() const {
     std::vector<sim::FileFacts> read;
     for (const Input& input : inputs_) {
@@ -87,6 +121,10 @@ void CommandFiles::check() const {
                              (earlier.path == output.path ? "" : " (" + earlier.path + ")") + "; " +
                              output.option + " must name another file");
         }
+    }
+    for (const FolderOutput& output : folders_) {
+        const std::string problem = folderProblem(output, read);
+        if (!problem.empty()) throw inputError(output.folder + ": " + problem);
     }
 }
 

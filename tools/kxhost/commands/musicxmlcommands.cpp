@@ -83,21 +83,59 @@ size_t systemCount(const Snapshot& s) {
     return s.parts.empty() ? 0 : s.parts.front().systems.size();
 }
 
-// Each score's pages, named after it, in each folder asked for.
-void renderScores(const std::vector<std::string>& scores,
-                  const std::string& engine,
-                  const std::string& pngFolder,
-                  const std::string& svgFolder,
-                  std::ostream& out) {
-    const Engraver engraver = parseEngraver(engine);
-    if (pngFolder.empty() && svgFolder.empty())
-        throw usageError("render: --png DIR or --svg DIR says where the pages go");
+// A folder render writes pages into, their format, and its option.
+struct PageFolder {
+    std::string folder;
+    PageFormat format;
+    const char* option;
+};
+
+// The folders asked for; a usage error when none is.
+std::vector<PageFolder> pageFolders(const std::string& pngFolder, const std::string& svgFolder) {
+    std::vector<PageFolder> folders;
+    if (!pngFolder.empty()) folders.push_back({pngFolder, PageFormat::png, "--png"});
+    if (!svgFolder.empty()) folders.push_back({svgFolder, PageFormat::svg, "--svg"});
+    if (folders.empty()) throw usageError("render: --png DIR or --svg DIR says where the pages go");
+    return folders;
+}
+
+// A score's pages are named after it.
+std::string pageStem(const std::string& score) {
+    return std::filesystem::u8path(score).stem().u8string();
+}
+
+// The scores read and the pages written into each folder. Two scores of one
+// name would have the second's pages replace the first's.
+void renderFiles(const std::vector<std::string>& scores,
+                 const std::vector<PageFolder>& folders,
+                 CommandFiles& files) {
+    std::map<std::string, std::string> scoreOfStem;
     for (const std::string& score : scores) {
-        const std::string stem = std::filesystem::path(score).stem().string();
-        for (const auto& [folder, format] :
-             {std::pair(pngFolder, PageFormat::png), std::pair(svgFolder, PageFormat::svg)}) {
-            if (folder.empty()) continue;
-            for (const std::string& page : engrave(engraver, score, folder, stem, format))
+        const std::string stem = pageStem(score);
+        const auto [named, fresh] = scoreOfStem.emplace(stem, score);
+        if (!fresh)
+            throw inputError(score + ": its pages " + stem + "-N would replace those of " +
+                             named->second + "; render the two one at a time");
+        files.reads(score, kScoreInput);
+        for (const PageFolder& folder : folders) {
+            const PageFormat format = folder.format;
+            const FolderFiles pages{
+                stem + "-N." + extensionOf(format),
+                [stem, format](const std::string& name) { return isPageFile(name, stem, format); }};
+            files.writesInto(folder.folder, pages, folder.option);
+        }
+    }
+}
+
+// Each score's pages in each folder asked for.
+void renderScores(const std::vector<std::string>& scores,
+                  Engraver engraver,
+                  const std::vector<PageFolder>& folders,
+                  std::ostream& out) {
+    for (const std::string& score : scores) {
+        for (const PageFolder& folder : folders) {
+            for (const std::string& page :
+                 engrave(engraver, score, folder.folder, pageStem(score), folder.format))
                 out << "engraved  " << page << "\n";
         }
     }
@@ -199,10 +237,12 @@ bool MusicXmlCommands::dispatch(std::ostream& out, std::ostream& err) {
         return ownShow_;
     }
     if (render_->parsed()) {
+        const Engraver engraver = parseEngraver(renderEngine_);
+        const std::vector<PageFolder> folders = pageFolders(renderPngFolder_, renderSvgFolder_);
         CommandFiles files;
-        for (const std::string& score : renderScores_) files.reads(score, kScoreInput);
+        renderFiles(renderScores_, folders, files);
         files.check();
-        renderScores(renderScores_, renderEngine_, renderPngFolder_, renderSvgFolder_, out);
+        renderScores(renderScores_, engraver, folders, out);
         return true;
     }
     return false;

@@ -28,17 +28,10 @@ void makeFolder(const std::string& directory) {
 // Pages of an earlier, longer engraving would pass for this one's: every
 // STEM-N of the format goes, whatever N.
 void removeOldPages(const std::string& directory, const std::string& stem, PageFormat format) {
-    const std::string prefix = stem + "-", extension = std::string(".") + extensionOf(format);
     std::error_code error;
     std::vector<fs::path> old;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() <= prefix.size() + extension.size() || name.rfind(prefix, 0) != 0 ||
-            entry.path().extension() != extension)
-            continue;
-        const std::string n =
-            name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
-        if (n.find_first_not_of("0123456789") == std::string::npos) old.push_back(entry.path());
+        if (isPageFile(entry.path().filename().string(), stem, format)) old.push_back(entry.path());
     }
     for (const fs::path& page : old) fs::remove(page, error);
 }
@@ -142,6 +135,16 @@ Engraver parseEngraver(const std::string& name) {
 }
 
 const char* extensionOf(PageFormat format) { return format == PageFormat::svg ? "svg" : "png"; }
+
+bool isPageFile(const std::string& fileName, const std::string& stem, PageFormat format) {
+    const std::string prefix = stem + "-", extension = std::string(".") + extensionOf(format);
+    if (fileName.size() <= prefix.size() + extension.size() || fileName.rfind(prefix, 0) != 0 ||
+        fileName.compare(fileName.size() - extension.size(), extension.size(), extension) != 0)
+        return false;
+    const std::string n =
+        fileName.substr(prefix.size(), fileName.size() - prefix.size() - extension.size());
+    return n.find_first_not_of("0123456789") == std::string::npos;
+}
 
 std::vector<std::string> engrave(Engraver engraver,
                                  const std::string& score,

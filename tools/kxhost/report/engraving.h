@@ -19,6 +19,10 @@ Engraver parseEngraver(const std::string& name);
 // The extension of a page file, "svg" or "png".
 const char* extensionOf(PageFormat format);
 
+// Whether a file of that name is one of the pages engrave writes for `stem`
+// in the format, or removes as left from an earlier engraving: `stem`-N.
+bool isPageFile(const std::string& fileName, const std::string& stem, PageFormat format);
+
 // Engraves the score in the file `score` (plain MusicXML, or for MuseScore
 // anything it reads) into `directory`, as `stem`-1, `stem`-2, ... with the
 // format's extension, after removing the pages of an earlier engraving of the

@@ -165,4 +165,62 @@ TEST(Render, RefusesWhatItCannotEngrave) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/not-a-score-1.svg"));
 }
 
+// The page folders are checked with the scores before anything is engraved:
+// no page folder is a score the command reads, no page it writes or removes
+// as left from an earlier engraving is one, and no score's pages replace
+// another's.
+// A folder of that name in the scratch folder, empty; `made` says whether it is there.
+std::string freshFolder(const std::string& name, bool made) {
+    const std::string folder = scratch(name);
+    std::filesystem::remove_all(folder);
+    if (made) std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST(Render, NoPageFolderOrPageIsAScoreItReads) {
+    const std::string score = scratch("kept.musicxml");
+    std::filesystem::copy_file(fixture(), score);
+    const std::string otherSpelling =
+        (std::filesystem::path(score).parent_path() / "." / "kept.musicxml").string();
+    const std::string folder = freshFolder("pages-with-a-score", true);
+    // A score stored under the name of one of the fixture's pages.
+    const std::string asPage = folder + "/twoparts-1.svg";
+    std::filesystem::copy_file(fixture(), asPage);
+    const std::string sameName = freshFolder("other", true) + "/twoparts.musicxml";
+    std::filesystem::copy_file(fixture(), sameName);
+    const std::string plainFile = scratch("plain-file");
+    std::ofstream(plainFile) << "x";
+    const std::string untouched = freshFolder("untouched", false);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"render", score, "--svg", score},
+         score + ": is the score this command reads; --svg must name a folder"},
+        {{"render", score, "--png", untouched, "--svg", otherSpelling},
+         otherSpelling + ": is the score this command reads (" + score +
+             "); --svg must name a folder"},
+        {{"render", fixture(), asPage, "--svg", folder},
+         folder + ": holds " + asPage +
+             ", the score this command reads, where it writes twoparts-N.svg; --svg must name "
+             "another folder"},
+        {{"render", fixture(), sameName, "--png", untouched},
+         sameName + ": its pages twoparts-N would replace those of " + fixture() +
+             "; render the two one at a time"},
+        {{"render", score, "--svg", plainFile},
+         plainFile + ": is not a folder; --svg names the folder to write into"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = runKxhost(c.args);
+        EXPECT_EQ(o.status, 1) << c.args.back() << o.err;
+        EXPECT_EQ(o.err, "kxhost: " + c.message + "\n");
+        EXPECT_EQ(o.out, "") << "engraved all the same";
+    }
+    for (const std::string& kept : {score, asPage, sameName})
+        EXPECT_EQ(fileText(kept), fileText(fixture())) << kept;
+    EXPECT_EQ(fileText(plainFile), "x");
+    EXPECT_FALSE(std::filesystem::exists(untouched));
+}
+
 } // namespace
