@@ -14,10 +14,9 @@ function systemParts(name,   size, f) {
   return f[1] * f[2]
 }
 END {
-  print "kxhost's commands by document size (`run … -o`: open, the plug-in's command, the report, write; `show`: open and list), instructions in one process:"
-  print ""
-  print "| command | instructions | per system of a part | growth of the 4× step | met |"
-  print "|---|---:|---:|---:|---|"
+  tableHead("kxhost's commands by document size (`run … -o`: open, the plug-in's command, the report, write; `show`: open and list), instructions in one process:",
+            "| command | instructions | per system of a part | growth of the 4× step | met |",
+            "|---|---:|---:|---:|---|")
   for (i = 1; i <= cases; i++) {
     c = order[i]
     per = total[c, "run"] / systemParts(c)
@@ -39,19 +38,17 @@ END {
     printf "| %s | %s | %s | %s | %s |\n", c, thousands(total[c, "run"]), thousands(per), growth, met
   }
   print ""
-  print "Peak memory of `kxhost run … -o` as a process of its own, beside the document file it reads:"
-  print ""
-  print "| document | document file (kB) | peak (kB) | peak ÷ file |"
-  print "|---|---:|---:|---:|"
+  tableHead("Peak memory of `kxhost run … -o` as a process of its own, beside the document file it reads:",
+            "| document | document file (kB) | peak (kB) | peak ÷ file |",
+            "|---|---:|---:|---:|")
   for (i = 1; i <= sizes; i++) {
     s = peaks[i]
     printf "| %s | %s | %s | %.1f |\n", s, thousands(bytes[s] / 1024), thousands(peak[s]), peak[s] * 1024 / bytes[s]
   }
   print ""
-  print "The MusicXML path, `kxhost run --musicxml SCORE --item 0 --measures 3-3 -o AFTER` (read, import, Start Rar Aveda, the report, export, write), against its floor: the same file read, parsed with pugixml with the score reader's flags and written back:"
-  print ""
-  print "| score | MusicXML (kB) | path | floor | ratio | target | met |"
-  print "|---|---:|---:|---:|---:|---:|---|"
+  tableHead("The MusicXML path, `kxhost run --musicxml SCORE --item 0 --measures 3-3 -o AFTER` (read, import, Start Rar Aveda, the report, export, write), against its floor: the same file read, parsed with pugixml with the score reader's flags and written back:",
+            "| score | MusicXML (kB) | path | floor | ratio | target | met |",
+            "|---|---:|---:|---:|---:|---:|---|")
   for (i = 1; i <= scoreCount; i++) {
     c = "musicxml " scores[i]
     r = total[c, "run"] / total[c, "floor"]

@@ -34,8 +34,9 @@ function step(label, a, b, factor,   g, o, per4) {
   printf "| %s | %.2f× | %.2f | %.2f | %s |\n", label, factor, g, o, (per4 <= 4.2 && exp(log(o) * log(4) / log(factor)) <= 4.2) ? "yes" : "**no**"
 }
 END {
-  print "| run | instructions | floor | ratio | target | met | plug-in's own | run median (µs) | floor median (µs) |"
-  print "|---|---:|---:|---:|---:|---|---:|---:|---:|"
+  tableHead("",
+            "| run | instructions | floor | ratio | target | met | plug-in's own | run median (µs) | floor median (µs) |",
+            "|---|---:|---:|---:|---:|---|---:|---:|---:|")
   for (i = 1; i <= cases; i++) {
     c = order[i]
     if (c ~ /^join /) continue
@@ -43,10 +44,9 @@ END {
     printf "| %s | %s | %s | %.3f | %.2f | %s | %s | %s | %s |\n", c, thousands(total[c, "run"]), thousands(total[c, "floor"]), r, target(c), r <= target(c) ? "yes" : "**no**", thousands(own(c, "run")), median[c, "run"], median[c, "floor"]
   }
   print ""
-  print "The plug-in's own cost per host call (the run less the host exports' inclusive instructions, over the host calls it made; target 100 at every size) and the run over the host's share alone (target 1.15 from 40 systems on):"
-  print ""
-  print "| run | host calls | plug-in's own per host call | met | run ÷ host's share | met |"
-  print "|---|---:|---:|---|---:|---|"
+  tableHead("The plug-in's own cost per host call (the run less the host exports' inclusive instructions, over the host calls it made; target 100 at every size) and the run over the host's share alone (target 1.15 from 40 systems on):",
+            "| run | host calls | plug-in's own per host call | met | run ÷ host's share | met |",
+            "|---|---:|---:|---|---:|---|")
   for (i = 1; i <= cases; i++) {
     c = order[i]
     if (c !~ /^(Start Rar Aveda|Fix Indent) /) continue
@@ -56,10 +56,9 @@ END {
     printf "| %s | %s | %.0f | %s | %.3f | %s |\n", c, thousands(calls[c]), per, per <= 100 ? "yes" : "**no**", share, sized + 0 < 40 ? "—" : share <= 1.15 ? "yes" : "**no**"
   }
   print ""
-  print "Growth of each step (instructions of the larger run over the smaller; linear is the size factor; the target is 4.2 a 4× step, for the total and the plug-in's own):"
-  print ""
-  print "| step | size factor | total | plug-in's own | met |"
-  print "|---|---:|---:|---:|---|"
+  tableHead("Growth of each step (instructions of the larger run over the smaller; linear is the size factor; the target is 4.2 a 4× step, for the total and the plug-in's own):",
+            "| step | size factor | total | plug-in's own | met |",
+            "|---|---:|---:|---:|---|")
   split("10 40 160 640 2560 10240 40960 65535", loads, " ")
   for (i = 1; i < 8; i++) step("LoadAll " loads[i] " → " loads[i + 1], "LoadAll " loads[i], "LoadAll " loads[i + 1], loads[i + 1] / loads[i])
   split("10 40 160 640 2560", systems, " ")
@@ -70,10 +69,9 @@ END {
     for (i = 1; i < 4; i++) step(cmd " parts " parts[i] " → " parts[i + 1] " (640 systems)", cmd " 640x" parts[i], cmd " 640x" parts[i + 1], 4)
   }
   print ""
-  print "Joining books of four-part pieces of 32 measures: what `kxhost join` does apart from the plug-in's runs (join the pieces, read the book, import it, write a new piece's layout at every piece), against a floor that copies every measure into one tree, writes it and reads it back. Linear in the pieces means each doubling at most 2.1 times the instructions:"
-  print ""
-  print "| pieces | instructions | floor | ratio | per piece | met | run median (µs) | floor median (µs) |"
-  print "|---:|---:|---:|---:|---:|---|---:|---:|"
+  tableHead("Joining books of four-part pieces of 32 measures: what `kxhost join` does apart from the plug-in's runs (join the pieces, read the book, import it, write a new piece's layout at every piece), against a floor that copies every measure into one tree, writes it and reads it back. Linear in the pieces means each doubling at most 2.1 times the instructions:",
+            "| pieces | instructions | floor | ratio | per piece | met | run median (µs) | floor median (µs) |",
+            "|---:|---:|---:|---:|---:|---|---:|---:|")
   split("25 50 100", books, " ")
   for (i = 1; i <= 3; i++) {
     c = "join " books[i] " pieces"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "tests/framework_core/testrecords.h"
 
@@ -276,25 +277,29 @@ TEST_F(Records_, OverridesAreReachedThroughTheBaseSteps) {
 
 // --- a host that does not keep to its sizes ---------------------------
 
-TEST_F(Records_, ReportedSizeBeyondTheCapacityIsCutToTheBuffer) {
-    sim::put(kTenTag, 1, 0, kTen);
-    sim::overrideLoadSize(kTenTag, 5000);
-    TenByteRecord record;
-    ASSERT_TRUE(record.Load(1));
-    EXPECT_EQ(record.GetLoadedSize(), 10);
-    ASSERT_TRUE(record.Save());
-    const auto saves = CallsOf("FX_SaveEData");
-    ASSERT_EQ(saves.size(), 1u);
-    EXPECT_EQ(saves[0].args[5], 10);
-}
-
-TEST_F(Records_, SuccessWithSizeZeroIsNotALoad) {
-    sim::put(kTenTag, 1, 0, kTen);
-    sim::overrideLoadSize(kTenTag, 0);
-    TenByteRecord record;
-    EXPECT_FALSE(record.Load(1));
-    EXPECT_EQ(record.GetLoadedSize(), 0);
-    EXPECT_FALSE(record.Save());
+// A load that succeeds with a size beyond the capacity holds the buffer's
+// worth; one that succeeds with size 0 is no load, and nothing is saved back.
+TEST_F(Records_, ReportedSizesOtherThanTheRecordsKeepToTheBuffer) {
+    const struct {
+        uint32_t reported;
+        bool loads;
+        int32_t loaded; // also the size saved back, where it loads
+    } cases[] = {{5000, true, 10}, {0, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("reported size " + std::to_string(c.reported));
+        sim::reset();
+        sim::put(kTenTag, 1, 0, kTen);
+        sim::overrideLoadSize(kTenTag, c.reported);
+        TenByteRecord record;
+        EXPECT_EQ(record.Load(1), c.loads);
+        EXPECT_EQ(record.GetLoadedSize(), c.loaded);
+        EXPECT_EQ(record.Save(), c.loads);
+        const auto saves = CallsOf("FX_SaveEData");
+        ASSERT_EQ(saves.size(), c.loads ? 1u : 0u);
+        if (c.loads) {
+            EXPECT_EQ(saves[0].args[5], c.loaded);
+        }
+    }
 }
 
 TEST_F(Records_, ShortRecordLeavesTheRestOfTheAreaZero) {

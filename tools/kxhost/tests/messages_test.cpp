@@ -68,6 +68,20 @@ TEST(Messages, RunHelpListsTheRunOptions) {
     EXPECT_EQ(o.out.find("--only-failed"), std::string::npos) << "lists another command's options";
 }
 
+// The probe plug-in's item 0 at measure 2 of the small document, written to
+// output.
+Outcome runProbeWritingTo(const std::string& output) {
+    return runKxhost({"run",
+                      probePlugin(),
+                      testData("small.json"),
+                      "--item",
+                      "0",
+                      "--measures",
+                      "2",
+                      "-o",
+                      output});
+}
+
 TEST(Messages, AnOutputThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     const std::string inMissingFolder = scratch("no-such-folder") + "/out.json";
     const std::string folder = testData("");
@@ -78,15 +92,7 @@ TEST(Messages, AnOutputThatCannotBeWrittenStopsTheRunBeforeItStarts) {
         {folder, "kxhost: " + folder + ": is a folder; -o names the file to write\n"},
     };
     for (const auto& [output, message] : cases) {
-        const Outcome o = runKxhost({"run",
-                                     probePlugin(),
-                                     testData("small.json"),
-                                     "--item",
-                                     "0",
-                                     "--measures",
-                                     "2",
-                                     "-o",
-                                     output});
+        const Outcome o = runProbeWritingTo(output);
         EXPECT_EQ(o.status, 1) << o.out << o.err;
         EXPECT_EQ(o.err, message);
         EXPECT_EQ(o.out, "") << "the run went ahead";
@@ -149,15 +155,7 @@ TEST(Messages, ANameOfAWindowsDeviceIsAnOrdinaryFileElsewhere) {
 #endif
     const std::string output = std::string(KXHOST_TEST_SCRATCH) + "/nul.json";
     std::remove(output.c_str());
-    const Outcome o = runKxhost({"run",
-                                 probePlugin(),
-                                 testData("small.json"),
-                                 "--item",
-                                 "0",
-                                 "--measures",
-                                 "2",
-                                 "-o",
-                                 output});
+    const Outcome o = runProbeWritingTo(output);
     EXPECT_EQ(o.status, 0) << o.out << o.err;
     EXPECT_EQ(fileText(output).rfind("{\n  \"format\": \"kx-document\"", 0), 0u);
     std::remove(output.c_str());

@@ -79,6 +79,22 @@ pugi::xml_document parsed(const std::string& text) {
     return xml;
 }
 
+// kxhost run with the plug-in's menu item on a MusicXML score, then the
+// options after the item.
+std::vector<std::string> runOnScore(const std::string& score,
+                                    const std::string& item,
+                                    const std::vector<std::string>& options) {
+    std::vector<std::string> args = {"run", realPlugin(), "--musicxml", score, "--item", item};
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+}
+
+// Start Rar Aveda at measure `at` of the score, written to after.
+void runNewPiece(const std::string& score, const std::string& at, const std::string& after) {
+    Outcome o = runKxhost(runOnScore(score, "0", {"--measures", at, "-o", after}));
+    ASSERT_EQ(o.status, 0) << o.err;
+}
+
 // The tree without what Start Rar Aveda owns: prints, barlines, measure numbers,
 // and the key, time and rest elements it may restate.
 std::string withoutOwned(const std::string& text) {
@@ -427,18 +443,14 @@ TEST(MusicXmlRun, NewPieceInEveryPartOfEveryScore) {
                 SCOPED_TRACE(score + " at measure " + std::to_string(at) + " in part " +
                              std::to_string(part));
                 const std::string after = scratch(stem(score) + ".after.musicxml");
-                Outcome o = runKxhost({"run",
-                                       realPlugin(),
-                                       "--musicxml",
-                                       score,
-                                       "--item",
-                                       "0",
-                                       "--measures",
-                                       std::to_string(at),
-                                       "--part",
-                                       std::to_string(part),
-                                       "-o",
-                                       after});
+                Outcome o = runKxhost(runOnScore(score,
+                                                 "0",
+                                                 {"--measures",
+                                                  std::to_string(at),
+                                                  "--part",
+                                                  std::to_string(part),
+                                                  "-o",
+                                                  after}));
                 ASSERT_EQ(o.status, 0) << o.err;
                 const std::string text = fileText(after);
                 const pugi::xml_document afterXml = parsed(text);
@@ -475,17 +487,7 @@ TEST(MusicXmlRun, NewPieceInEveryPartOfEveryScore) {
 // score's rests stay where no MusicXML part shows them.
 TEST(MusicXmlRun, MultimeasureRestAcrossTheStartIsSplit) {
     const std::string after = scratch("rest.after.musicxml");
-    Outcome o = runKxhost({"run",
-                           realPlugin(),
-                           "--musicxml",
-                           fixture(),
-                           "--item",
-                           "0",
-                           "--measures",
-                           "6",
-                           "-o",
-                           after});
-    ASSERT_EQ(o.status, 0) << o.err;
+    runNewPiece(fixture(), "6", after);
     const pugi::xml_document afterXml = parsed(fileText(after));
     const auto parts = measuresOf(afterXml);
     for (const auto& measures : parts) {
@@ -506,18 +508,8 @@ TEST(MusicXmlRun, MultimeasureRestAcrossTheStartIsSplit) {
 // and the result reads back as that many pieces.
 TEST(MusicXmlRun, EachRepeatedMeasuresStartsAPiece) {
     const std::string after = scratch("movements.after.musicxml");
-    Outcome o = runKxhost({"run",
-                           realPlugin(),
-                           "--musicxml",
-                           fixture(),
-                           "--item",
-                           "0",
-                           "--measures",
-                           "3",
-                           "--measures",
-                           "6-7",
-                           "-o",
-                           after});
+    Outcome o = runKxhost(
+        runOnScore(fixture(), "0", {"--measures", "3", "--measures", "6-7", "-o", after}));
     ASSERT_EQ(o.status, 0) << o.err;
     const pugi::xml_document afterXml = parsed(fileText(after));
     for (const auto& measures : measuresOf(afterXml)) {
@@ -545,9 +537,7 @@ TEST(MusicXmlExport, AMeasureHoldingItsEndTagAsTextIsReplacedWhole) {
     writeFile(score, text);
 
     const std::string after = scratch("endtag.after.musicxml");
-    Outcome o = runKxhost(
-        {"run", realPlugin(), "--musicxml", score, "--item", "0", "--measures", "6", "-o", after});
-    ASSERT_EQ(o.status, 0) << o.err;
+    runNewPiece(score, "6", after);
     const std::string written = fileText(after);
     pugi::xml_document xml;
     ASSERT_TRUE(xml.load_string(written.c_str(), pugi::parse_full | pugi::parse_ws_pcdata));
@@ -745,7 +735,7 @@ TEST(MusicXmlFiles, NoCommandWritesOverAFileItReads) {
         {{"export", document, "--into", score, "-o", score},
          score,
          score + ": is the score this command reads; -o must name another file"},
-        {{"run", realPlugin(), "--musicxml", score, "--item", "0", "--measures", "3", "-o", score},
+        {runOnScore(score, "0", {"--measures", "3", "-o", score}),
          score,
          score + ": is the score this command reads; -o must name another file"},
         {{"run",
@@ -779,8 +769,7 @@ TEST(MusicXmlFiles, AScoreThatIsNoRegularFileIsRefusedUnread) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"import", fifo, "-o", scratch("waits.json")},
-          std::vector<std::string>{
-              "run", realPlugin(), "--musicxml", fifo, "--item", "0", "--measures", "3"}}) {
+          runOnScore(fifo, "0", {"--measures", "3"})}) {
         const Outcome o = runKxhost(args);
         EXPECT_EQ(o.status, 1) << o.out;
         EXPECT_EQ(o.err, "kxhost: " + fifo + ": is a FIFO, not a score file\n");
@@ -864,18 +853,7 @@ TEST(MusicXmlImport, NumbersNoRegionShowsAreWarnedAboutAndCountedOn) {
 TEST(MusicXmlPicture, RunDrawsARowPerSystemPerPartAndMarksTheChange) {
     const std::string score = demoScores().at(0);
     const std::string svg = scratch("demo.svg"), doc = scratch("demo-after.musicxml");
-    Outcome o = runKxhost({"run",
-                           realPlugin(),
-                           "--musicxml",
-                           score,
-                           "--item",
-                           "0",
-                           "--measures",
-                           "5",
-                           "-o",
-                           doc,
-                           "--svg",
-                           svg});
+    Outcome o = runKxhost(runOnScore(score, "0", {"--measures", "5", "-o", doc, "--svg", svg}));
     ASSERT_EQ(o.status, 0) << o.err;
     pugi::xml_document picture;
     ASSERT_TRUE(picture.load_file(svg.c_str()));
@@ -964,12 +942,6 @@ std::string utf16Source() {
     text.replace(text.find("encoding=\"UTF-8\""), 16, "encoding=\"UTF-16\"");
     return text.replace(
         text.find("<part-name>Flute"), 16, "<part-name>Fl\xC3\xBBte \xF0\x9D\x84\x9E");
-}
-
-void runNewPiece(const std::string& score, const std::string& at, const std::string& after) {
-    Outcome o = runKxhost(
-        {"run", realPlugin(), "--musicxml", score, "--item", "0", "--measures", at, "-o", after});
-    ASSERT_EQ(o.status, 0) << o.err;
 }
 
 // Read, written back unchanged and run on, a UTF-16 score is what its text is
@@ -1299,16 +1271,7 @@ TEST(MusicXmlRealScores, ANewPieceInTheFileIsKnownAgain) {
     EXPECT_EQ(d["measures"][6]["me"], "0x0000");
 
     const std::string fixed = scratch("known-again.fixed.musicxml");
-    Outcome o = runKxhost({"run",
-                           realPlugin(),
-                           "--musicxml",
-                           after,
-                           "--item",
-                           "1",
-                           "--measures",
-                           "1-8",
-                           "-o",
-                           fixed});
+    Outcome o = runKxhost(runOnScore(after, "1", {"--measures", "1-8", "-o", fixed}));
     ASSERT_EQ(o.status, 0) << o.err;
     const pugi::xml_document xml = parsed(fileText(fixed));
     const auto parts = measuresOf(xml);
@@ -1466,9 +1429,7 @@ TEST(MusicXmlRealScores, NumbersAfterSplitMeasuresGoOnFromTheNewPiece) {
         numberedScore(
             {"0", "1", "2", "3", "4", "4a", "5", "6", "7", "8", "8a", "9", "10", "11", "12"}));
     const std::string out = scratch("split-numbers-run.after.musicxml");
-    Outcome o = runKxhost(
-        {"run", realPlugin(), "--musicxml", input, "--item", "0", "--measures", "8", "-o", out});
-    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    runNewPiece(input, "8", out);
     EXPECT_EQ(
         shownNumbers(fileText(out)),
         (Numbers{"0", "1", "2", "3", "4", "4a", "5", "1", "2", "3", "3a", "4", "5", "6", "7"}));
