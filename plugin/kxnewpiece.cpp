@@ -374,11 +374,15 @@ namespace {
 // Whether the host made the part handed to a worker current: a switch it
 // ignored would have the worker change another part, twice, and leave this
 // one as it was. A host that cannot name its current part is taken at its
-// word.
+// word, but only for a part the walk switched into: where the host could not
+// say which document is current, the walk hands the part over without a
+// switch, in whatever part is current.
 bool IsCurrent(__FCBase* element) {
     auto* part = dynamic_cast<FCPart*>(element);
-    return !part || !HostNamesCurrentPart() ||
-           FX_GetCurrentPartID(FRAMEWORK_VERSION) == part->GetID();
+    if (!part) return true;
+    // The walk keeps the part to go back to only while it has switched into this one.
+    if (!HostNamesCurrentPart()) return part->GetSavedPartID() != -1;
+    return FX_GetCurrentPartID(FRAMEWORK_VERSION) == part->GetID();
 }
 
 // Puts back one part's writes, in the part a part walk has made current.
@@ -416,10 +420,18 @@ private:
 
 // Whether the part walk found every part the host counts: a refused step of
 // the walk reads like its end and would leave the parts after it undone. A
-// host that does not count its parts is taken at its walk's word.
+// host that does not count its parts is walked once more, and the two walks
+// must agree, as the walks of rests and regions must.
 bool IsEveryPart(FCParts& parts) {
     const int32_t count = FX_CountParts(FRAMEWORK_VERSION);
-    return count < 0 || count == parts.GetCount();
+    if (count >= 0) return count == parts.GetCount();
+    FCParts again;
+    again.LoadAll();
+    if (again.GetCount() != parts.GetCount()) return false;
+    for (int i = 0; i < parts.GetCount(); ++i) {
+        if (!parts.GetItemAt(i)->IsIdentical(again.GetItemAt(i))) return false;
+    }
+    return true;
 }
 
 // The first system of the document sets the indent of every first system of

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "abi/lebytes.h"
-#include "hostbinding/finalepdk.h"
 #include "plugin/systemat.h"
 
 SplitWrites::SplitWrites(FCStaffSystems& systems, int first) {
@@ -69,12 +67,10 @@ bool SplitWrites::Undo() {
 }
 
 bool SplitWrites::HoldsStaff(uint16_t number, int32_t position) {
-    uint8_t block[8] = {};
-    le::put16(block, 0, number);
-    le::put16(block, 2, static_cast<uint16_t>(position));
-    uint32_t size = 0;
-    return FX_LoadEData(FCSystemStaff::kTag, block, nullptr, &size, FRAMEWORK_VERSION) != 0 &&
-           size > 0;
+    FCSystemStaff staff;
+    staff.SetBlockWord(0, number);
+    staff.SetBlockWord(1, static_cast<uint16_t>(position));
+    return staff.IsStored();
 }
 
 bool SplitWrites::PutBack(const Step& step) {

@@ -154,6 +154,13 @@ int FCParts::ForEachWithScope(FCIteratorHandler* handler) {
             FX_SetCurrentPartID(part->_savedpartid, FRAMEWORK_VERSION);
             if (!switchedHere) keeper.RestoredForOuterWalk(part->_savedpartid);
             part->_savedpartid = kNoPart;
+        } else if (switchedHere) {
+            // The host would not say the document is current, so there is no
+            // switching back here; the keeper makes the part the walk owes
+            // current at its end. Still marked, the part would look switched
+            // to for a later walk, which would then work in whatever part is
+            // current.
+            part->_savedpartid = kNoPart;
         }
         if (!goOn) return result;
         ++result;

@@ -16,6 +16,7 @@
 // failing call.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -43,9 +44,11 @@ std::vector<std::string> lackingSweptExports() {
 
 // The walks over the parts cannot learn the user's part from a host without
 // FX_GetCurrentPartID; they end in the score, the part a user can always
-// work in.
+// work in. A command that stops before it switches parts leaves the user's
+// part current.
 int16_t partAfter(const SweepCase& row, const std::string& lacking) {
-    return lacking == "FX_GetCurrentPartID" ? 0 : row.part;
+    const bool switched = sim::countCalls("FX_SetCurrentPartID") > 0;
+    return lacking == "FX_GetCurrentPartID" && switched ? 0 : row.part;
 }
 
 // The document before a run, and what every run in this host must leave of it.
@@ -121,6 +124,30 @@ TEST_P(MissingExportSweep, TheCommandLeavesASoundDocument) {
     }
 }
 
+// The case run once in this host, then once per call of that run the filter
+// keeps, with that call failing as well; every run judged as above.
+void runWithEachKeptCallFailing(const SweepCase& row,
+                                const std::string& missing,
+                                const std::function<bool(const sim::Call&)>& keep) {
+    const SweepDocument document(row.document);
+    ASSERT_TRUE(document.ok()) << document.error();
+    document.restore(row.part);
+    const SoundRun sound(row, missing);
+    sim::clearTrace();
+    invoke(row.item, row.selection, row.hostVersion);
+    std::vector<sim::Call> calls;
+    for (const sim::Call& call : sim::trace()) {
+        if (keep(call)) calls.push_back(call);
+    }
+    runWithEachCallFailing(row, document, calls, [&](const FailedRun& run) {
+        sound.expectSound("without " + missing + ", " + run.name, run.result, run.refusedPutBack);
+        if (run.result == 1) {
+            EXPECT_EQ(fullResultFault(row, sound.before()), "")
+                << "without " << missing << ", " << run.name;
+        }
+    });
+}
+
 // The export missing and, besides, one host call failing: each call the
 // plain run made, in turn.
 TEST_P(MissingExportSweep, EveryFailedHostCallLeavesASoundDocument) {
@@ -128,20 +155,23 @@ TEST_P(MissingExportSweep, EveryFailedHostCallLeavesASoundDocument) {
     if (row.large && !sweepAll()) GTEST_SKIP() << "a larger document: KX_SWEEP=all sweeps it";
     const std::string missing = lackingExport();
     ASSERT_NE(missing, "");
-    const SweepDocument document(row.document);
-    ASSERT_TRUE(document.ok()) << document.error();
+    runWithEachKeptCallFailing(row, missing, [](const sim::Call&) { return true; });
+}
 
-    document.restore(row.part);
-    const SoundRun sound(row, missing);
-    sim::clearTrace();
-    invoke(row.item, row.selection, row.hostVersion);
-    const std::vector<sim::Call> calls = sim::trace();
-    runWithEachCallFailing(row, document, calls, [&](const FailedRun& run) {
-        sound.expectSound("without " + missing + ", " + run.name, run.result, run.refusedPutBack);
-        if (run.result == 1) {
-            EXPECT_EQ(fullResultFault(row, sound.before()), "")
-                << "without " << missing << ", " << run.name;
-        }
+// The part walk's own questions, each call refused in turn, on every case,
+// the larger documents too, whose linked parts the small examples lack: a
+// refused step of the part walk reads like its end, and a refused document
+// question keeps the walk from switching into a part. Each must leave a
+// sound document in every host, also one that cannot count its parts or name
+// the current one. (A switch such a host ignores cannot be seen at all; the
+// full sweep above, with KX_SWEEP=all, still finds it.)
+TEST_P(MissingExportSweep, EveryRefusedPartQuestionLeavesASoundDocument) {
+    const SweepCase& row = GetParam();
+    const std::string missing = lackingExport();
+    ASSERT_NE(missing, "");
+    runWithEachKeptCallFailing(row, missing, [](const sim::Call& call) {
+        return call.fn == "FX_GetNextPartID" || call.fn == "FX_GetCurrentEnigmaDocument" ||
+               call.fn == "FX_CountParts";
     });
 }
 

@@ -243,8 +243,9 @@ TEST_F(PartsTest, WalksSkipWhatIsNotAPart) {
 }
 
 // One refused host call about the current part, at each place a walk makes
-// one: the walk still visits every part, and the part the user worked in is
-// current afterwards.
+// one: the walk still visits every part, the part the user worked in is
+// current afterwards, and no part stays marked as switched to, which a later
+// walk would take for a switch of its own.
 struct PartCallFault {
     const char* name;
     const char* fn;
@@ -270,6 +271,8 @@ TEST_P(PartsRefusedCall, TheUsersPartIsCurrentAfterTheWalk) {
     EXPECT_EQ(parts.ForEachWithScope(&handler), 3);
     EXPECT_EQ(handler.seen.size(), 3u);
     EXPECT_EQ(sim::currentPart(), 3);
+    for (int i = 0; i < parts.GetCount(); ++i)
+        EXPECT_EQ(static_cast<FCPart*>(parts.GetItemAt(i))->GetSavedPartID(), -1) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PartsRefusedCall, ::testing::ValuesIn(kPartCallFaults), ByName());
