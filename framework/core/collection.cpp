@@ -38,7 +38,7 @@ void __FCCollection::_RequireElement(int32_t n) {
     if (n <= 0) return;
     const int64_t needed = static_cast<int64_t>(_count) + n;
     if (_capacity >= needed) return;
-    const int64_t capacity = (needed + 10) / 10 * 10;
+    const int64_t capacity = (needed + kGrowth) / kGrowth * kGrowth;
     if (capacity > INT32_MAX) throw std::bad_alloc();
     if (capacity > _slots) {
         const int64_t slots =
@@ -53,17 +53,22 @@ void __FCCollection::_RequireElement(int32_t n) {
     _capacity = static_cast<int32_t>(capacity);
 }
 
+void __FCCollection::_GrowForOne() {
+    // A full collection's count is a multiple of the growth step, so the
+    // capacity _RequireElement would give is one step more.
+    if (_count == _capacity && _count <= _slots - kGrowth) {
+        _capacity = _count + kGrowth;
+        return;
+    }
+    _RequireElement(1);
+}
+
 void __FCCollection::_FreeElements() {
     for (int32_t i = 0; i < _count; ++i) {
         delete _elements[i];
         _elements[i] = nullptr;
     }
     _count = 0;
-}
-
-__FCBase* __FCCollection::GetItemAt(int32_t index) const {
-    if (index < 0 || index >= _count) return nullptr;
-    return _elements[index];
 }
 
 int32_t __FCCollection::InsertItemAt(__FCBase* element, int32_t index) {
