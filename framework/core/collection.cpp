@@ -24,9 +24,6 @@ const char* __FCIteratorBase::ClassName() { return "__FCIteratorBase"; }
 
 // --- the owning array -------------------------------------------------
 
-__FCCollection::__FCCollection()
-    : _count(0), _capacity(0), _elements(_ownslots), _slots(kOwnSlots), _ownslots{} {}
-
 __FCCollection::~__FCCollection() {
     _FreeElements();
     if (_elements != _ownslots) delete[] _elements;
@@ -151,8 +148,6 @@ void __FCCollection::Sort(FCIteratorHandler* handler) {
 const char* FCStrings::ClassName() { return "FCStrings"; }
 
 // --- data collections -------------------------------------------------
-
-__FCCollectionData::__FCCollectionData() : _customtag(0) {}
 
 const char* __FCCollectionData::ClassName() { return "__FCCollectionData"; }
 

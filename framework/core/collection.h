@@ -37,7 +37,10 @@ public:
 // are visited. A null handler walks nothing.
 class __FCCollection : public __FCIteratorBase {
 public:
-    __FCCollection();
+    // Inline, like the records' own: a command builds a collection for
+    // every staff list it reads.
+    __FCCollection()
+        : _count(0), _capacity(0), _elements(_ownslots), _slots(kOwnSlots), _ownslots{} {}
     ~__FCCollection() override;
     __FCCollection(const __FCCollection&) = delete;
     __FCCollection& operator=(const __FCCollection&) = delete;
@@ -120,7 +123,7 @@ public:
 // the current elements.
 class __FCCollectionData : public __FCCollection {
 public:
-    __FCCollectionData();
+    __FCCollectionData() : _customtag(0) {}
     const char* ClassName() override;
     // A new default-constructed element; the caller owns it.
     virtual __FCBaseData* CreateElement() = 0;
