@@ -648,13 +648,15 @@ bool FCPartIndentFixer::Iterate(__FCBase* part) {
     if (!IsWholeLayout(systems)) return _Fail();
     FCStaffSystem* reference = SystemAt(systems, 0);
     RecordWrites& writes = _Writes().InPart(part).records;
+    // One measure object for every system: a load that succeeds replaces
+    // the whole record, and one that fails ends the walk.
+    FCMeasure measure;
     for (int i = 1; i < systems.GetCount(); ++i) {
         FCStaffSystem* system = SystemAt(systems, i);
         const int16_t first = system->GetFirstMeasure();
         if (!_region->IsMeasureIncluded(first)) continue;
         // A measure the host does not deliver cannot say whether it begins a
         // piece; guessing would take the indent from a piece's first system.
-        FCMeasure measure;
         if (!measure.Load(static_cast<uint16_t>(first)) ||
             !IsWhole(measure, FCMeasure::kRecordSize))
             return _Fail();
