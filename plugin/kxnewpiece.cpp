@@ -528,7 +528,9 @@ bool FCPartSystemSplitter::Iterate(__FCBase* part) {
     if (!_GetStart(&start)) return true;
     if (!IsCurrent(part)) return _Fail();
 
-    FCStaffSystems systems;
+    // On the heap: a split's journal keeps the walk it puts systems back from.
+    auto walk = std::make_unique<FCStaffSystems>();
+    FCStaffSystems& systems = *walk;
     systems.UpdateFullLayout();
     systems.LoadAll();
     if (!IsWholeLayout(systems)) return _Fail();
@@ -567,6 +569,7 @@ bool FCPartSystemSplitter::Iterate(__FCBase* part) {
             if (!writes->Undo()) _layoutlost = true;
             done = false;
         } else {
+            writes->KeepWalk(std::move(walk));
             written.split = std::move(writes);
             done = CopyFirstIndent(written.records, static_cast<uint16_t>(target + 1));
         }
