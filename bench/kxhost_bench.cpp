@@ -48,8 +48,10 @@ const std::vector<bench::DocumentSize> kCountedSizes = {
     {10, 1}, {40, 1}, {160, 1}, {640, 1}, {2560, 1}, {160, 4}, {160, 16}};
 
 // Natively only: under callgrind the largest would take minutes.
+// Up to the largest generated document under the size kxhost reads
+// (sim::kMaxDocumentBytes): 2560 x 16 is 42 MB, 2560 x 64 would be 161 MB.
 const std::vector<bench::DocumentSize> kPeakSizes = {
-    {160, 1}, {640, 1}, {2560, 1}, {640, 4}, {2560, 4}, {2560, 16}, {2560, 64}};
+    {160, 1}, {640, 1}, {2560, 1}, {640, 4}, {2560, 4}, {2560, 16}};
 
 std::string sizeName(const bench::DocumentSize& size) {
     return std::to_string(size.systems) + "x" + std::to_string(size.parts);

@@ -528,7 +528,9 @@ bool FCPartSystemSplitter::Iterate(__FCBase* part) {
     if (!_GetStart(&start)) return true;
     if (!IsCurrent(part)) return _Fail();
 
-    FCStaffSystems systems;
+    // On the heap: a split's journal keeps the walk it puts systems back from.
+    auto walk = std::make_unique<FCStaffSystems>();
+    FCStaffSystems& systems = *walk;
     systems.UpdateFullLayout();
     systems.LoadAll();
     if (!IsWholeLayout(systems)) return _Fail();
@@ -567,6 +569,7 @@ bool FCPartSystemSplitter::Iterate(__FCBase* part) {
             if (!writes->Undo()) _layoutlost = true;
             done = false;
         } else {
+            writes->KeepWalk(std::move(walk));
             written.split = std::move(writes);
             done = CopyFirstIndent(written.records, static_cast<uint16_t>(target + 1));
         }
@@ -648,13 +651,15 @@ bool FCPartIndentFixer::Iterate(__FCBase* part) {
     if (!IsWholeLayout(systems)) return _Fail();
     FCStaffSystem* reference = SystemAt(systems, 0);
     RecordWrites& writes = _Writes().InPart(part).records;
+    // One measure object for every system: a load that succeeds replaces
+    // the whole record, and one that fails ends the walk.
+    FCMeasure measure;
     for (int i = 1; i < systems.GetCount(); ++i) {
         FCStaffSystem* system = SystemAt(systems, i);
         const int16_t first = system->GetFirstMeasure();
         if (!_region->IsMeasureIncluded(first)) continue;
         // A measure the host does not deliver cannot say whether it begins a
         // piece; guessing would take the indent from a piece's first system.
-        FCMeasure measure;
         if (!measure.Load(static_cast<uint16_t>(first)) ||
             !IsWhole(measure, FCMeasure::kRecordSize))
             return _Fail();

@@ -6,10 +6,18 @@
 
 SplitWrites::SplitWrites(FCStaffSystems& systems, int first) {
     if (FCStaffSystem* last = SystemAt(systems, systems.GetCount() - 1))
-        _systems.Cover(last->GetItemNo());
+        _systemsAsRead.resize(size_t{last->GetItemNo()} + 1);
     for (int i = first; i < systems.GetCount(); ++i) {
         FCStaffSystem* system = SystemAt(systems, i);
-        if (system) _systems[system->GetItemNo()].reset(system->CreateClone());
+        if (!system) continue;
+        if (i == first) {
+            _firstAsRead.reset(static_cast<FCStaffSystem*>(system->CreateClone()));
+            system = _firstAsRead.get();
+            if (!system) continue;
+        }
+        const uint16_t number = system->GetItemNo();
+        if (number >= _systemsAsRead.size()) _systemsAsRead.resize(size_t{number} + 1);
+        _systemsAsRead[number] = system;
     }
     const size_t later = static_cast<size_t>(systems.GetCount() - first);
     _done.reserve(4 + 3 * later);
@@ -75,8 +83,9 @@ bool SplitWrites::HoldsStaff(uint16_t number, int32_t position) {
 
 bool SplitWrites::PutBack(const Step& step) {
     switch (step.kind) {
-    case Kind::System: return PutBack<FCStaffSystem>(_systems, step.number);
-    case Kind::Freeze: return PutBack<FCFreezeSystem>(_freezes, step.number);
+    case Kind::System: return PutBack(SystemAsRead(step.number), step.number);
+    case Kind::Freeze:
+        return PutBack(static_cast<FCFreezeSystem*>(_freezes.Find(step.number)), step.number);
     // A list step writes a list MoveListUp found read.
     case Kind::List: return ReplaceList(step.number, _lists.At(step.number));
     }
@@ -84,9 +93,8 @@ bool SplitWrites::PutBack(const Step& step) {
 }
 
 template <typename Record>
-bool SplitWrites::PutBack(const Originals& originals, uint16_t number) {
-    if (__FCBaseData* original = originals.Find(number))
-        return static_cast<Record*>(original)->SaveAs(number);
+bool SplitWrites::PutBack(Record* original, uint16_t number) {
+    if (original) return original->SaveAs(number);
     Record gone;
     gone.SetBlockWord(0, number);
     if (gone.DeleteData()) return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/layout/freezesystem.h"
@@ -16,10 +17,18 @@
 // a host that has just refused one write normally takes again.
 class SplitWrites {
 public:
-    // Remembers the walk's systems from index first on, as they were read.
-    // Everything a split allocates for itself is allocated here, before the
-    // first write, so running out of memory midway is rare; it is undone too.
+    // Remembers the walk's systems from index first on, as they were read:
+    // a copy of the first, which the split cuts, and the walk's own objects
+    // for the later ones, which the split only saves under other numbers and
+    // leaves as they are, so the walk must outlive the journal or be handed
+    // to it (KeepWalk). Everything a split allocates for itself is allocated
+    // here, before the first write, so running out of memory midway is rare;
+    // it is undone too.
     SplitWrites(FCStaffSystems& systems, int first);
+
+    // Takes the walk the journal was made from, for a journal kept after the
+    // walk's owner is done with it.
+    void KeepWalk(std::unique_ptr<FCStaffSystems> walk) { _walk = std::move(walk); }
 
     bool SaveSystem(FCStaffSystem* system, uint16_t number);
 
@@ -68,9 +77,15 @@ private:
 
     bool PutBack(const Step& step);
 
-    // The record as read back under its number, or gone where there was none.
+    // The system read under number, or null where there was none.
+    FCStaffSystem* SystemAsRead(uint16_t number) const {
+        return number < _systemsAsRead.size() ? _systemsAsRead[number] : nullptr;
+    }
+
+    // The record as read (original) back under its number, or gone where
+    // there was none (a null original).
     template <typename Record>
-    static bool PutBack(const Originals& originals, uint16_t number);
+    static bool PutBack(Record* original, uint16_t number);
 
     // Replaces the staves stored under number by the list's: deletes as
     // many as are known to be stored there, from the top down so those
@@ -80,7 +95,12 @@ private:
     // nothing: a host that refuses reads still has its lists put back.
     bool ReplaceList(uint16_t number, FCSystemStaves& list);
 
-    Originals _systems;
+    // The systems as read, by number: the first one's copy, the walk's
+    // objects for the later ones.
+    std::vector<FCStaffSystem*> _systemsAsRead;
+    std::unique_ptr<FCStaffSystem> _firstAsRead;
+    // The walk, once KeepWalk has taken it.
+    std::unique_ptr<FCStaffSystems> _walk;
     Originals _freezes;
     KeptByNumber<FCSystemStaves> _lists;
     // How many staves each list number holds now, as read and then as written.

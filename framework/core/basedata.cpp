@@ -61,18 +61,25 @@ bool __FCBaseData::LoadDataBlock() {
         _loadedsize = 0;
         return false;
     }
-    uint32_t size = static_cast<uint32_t>(capacity);
-    if (FX_LoadEData(Tag(), _dataid, _datablock, &size, EnigmaVersion()) == 0 || size == 0) {
+    const uint32_t tag = Tag();
+    const uint32_t version = EnigmaVersion();
+    // The host writes the size it delivered over the capacity it was
+    // offered, here straight into the object's own size word: a size on the
+    // stack would have every load guard its frame against overruns.
+    auto* size = reinterpret_cast<uint32_t*>(&_loadedsize);
+    *size = static_cast<uint32_t>(capacity);
+    if (FX_LoadEData(tag, _dataid, _datablock, size, version) == 0 || *size == 0) {
         _loadedsize = 0;
         return false;
     }
     // The buffer holds no more than the capacity whatever the host claims;
     // a short record leaves the rest of the buffer zero, not a previous
     // record's bytes.
-    size = std::min(size, static_cast<uint32_t>(capacity));
-    if (size < static_cast<uint32_t>(capacity))
-        std::memset(static_cast<uint8_t*>(_datablock) + size, 0, capacity - size);
-    _loadedsize = static_cast<int32_t>(size);
+    if (*size < static_cast<uint32_t>(capacity)) {
+        std::memset(static_cast<uint8_t*>(_datablock) + *size, 0, capacity - *size);
+    } else {
+        _loadedsize = capacity;
+    }
     return true;
 }
 

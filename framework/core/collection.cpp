@@ -24,9 +24,6 @@ const char* __FCIteratorBase::ClassName() { return "__FCIteratorBase"; }
 
 // --- the owning array -------------------------------------------------
 
-__FCCollection::__FCCollection()
-    : _count(0), _capacity(0), _elements(_ownslots), _slots(kOwnSlots), _ownslots{} {}
-
 __FCCollection::~__FCCollection() {
     _FreeElements();
     if (_elements != _ownslots) delete[] _elements;
@@ -38,7 +35,7 @@ void __FCCollection::_RequireElement(int32_t n) {
     if (n <= 0) return;
     const int64_t needed = static_cast<int64_t>(_count) + n;
     if (_capacity >= needed) return;
-    const int64_t capacity = (needed + 10) / 10 * 10;
+    const int64_t capacity = (needed + kGrowth) / kGrowth * kGrowth;
     if (capacity > INT32_MAX) throw std::bad_alloc();
     if (capacity > _slots) {
         const int64_t slots =
@@ -53,17 +50,22 @@ void __FCCollection::_RequireElement(int32_t n) {
     _capacity = static_cast<int32_t>(capacity);
 }
 
+void __FCCollection::_GrowForOne() {
+    // A full collection's count is a multiple of the growth step, so the
+    // capacity _RequireElement would give is one step more.
+    if (_count == _capacity && _count <= _slots - kGrowth) {
+        _capacity = _count + kGrowth;
+        return;
+    }
+    _RequireElement(1);
+}
+
 void __FCCollection::_FreeElements() {
     for (int32_t i = 0; i < _count; ++i) {
         delete _elements[i];
         _elements[i] = nullptr;
     }
     _count = 0;
-}
-
-__FCBase* __FCCollection::GetItemAt(int32_t index) const {
-    if (index < 0 || index >= _count) return nullptr;
-    return _elements[index];
 }
 
 int32_t __FCCollection::InsertItemAt(__FCBase* element, int32_t index) {
@@ -146,8 +148,6 @@ void __FCCollection::Sort(FCIteratorHandler* handler) {
 const char* FCStrings::ClassName() { return "FCStrings"; }
 
 // --- data collections -------------------------------------------------
-
-__FCCollectionData::__FCCollectionData() : _customtag(0) {}
 
 const char* __FCCollectionData::ClassName() { return "__FCCollectionData"; }
 

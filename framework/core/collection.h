@@ -37,7 +37,10 @@ public:
 // are visited. A null handler walks nothing.
 class __FCCollection : public __FCIteratorBase {
 public:
-    __FCCollection();
+    // Inline, like the records' own: a command builds a collection for
+    // every staff list it reads.
+    __FCCollection()
+        : _count(0), _capacity(0), _elements(_ownslots), _slots(kOwnSlots), _ownslots{} {}
     ~__FCCollection() override;
     __FCCollection(const __FCCollection&) = delete;
     __FCCollection& operator=(const __FCCollection&) = delete;
@@ -51,13 +54,17 @@ public:
     int32_t GetCount() const { return _count; }
     int32_t GetCapacity() const { return _capacity; }
     // Lent; null outside 0..count-1.
-    __FCBase* GetItemAt(int32_t index) const;
+    // Inline: commands reach nearly every element they hold through it.
+    __FCBase* GetItemAt(int32_t index) const {
+        if (index < 0 || index >= _count) return nullptr;
+        return _elements[index];
+    }
     // Both return the new count. An index at or beyond the count appends; a
     // negative index inserts at the front.
     int32_t Add(__FCBase* element) {
         // Inline: loaders add every record they reach, and nine adds in ten
         // find a free slot.
-        if (_count >= _capacity) _RequireElement(1);
+        if (_count >= _capacity) _GrowForOne();
         _elements[_count++] = element;
         return _count;
     }
@@ -78,6 +85,9 @@ protected:
     // ten above the need. The slots behind it grow geometrically, so a long
     // run of appends copies each pointer a bounded number of times.
     void _RequireElement(int32_t n);
+    // _RequireElement(1) for a full collection. Most of the adds that need
+    // it are a collection's first, whose slots are there already.
+    void _GrowForOne();
     // Destroys every element; the array stays allocated.
     void _FreeElements();
 
@@ -90,6 +100,9 @@ private:
     // their first slots live inside the collection and only a longer one
     // allocates an array.
     static constexpr int32_t kOwnSlots = 10;
+    // The step the capacity grows by: a full collection's count is a
+    // multiple of it, and one more element needs the next multiple.
+    static constexpr int32_t kGrowth = 10;
 
     int32_t _count;
     int32_t _capacity;
@@ -110,7 +123,7 @@ public:
 // the current elements.
 class __FCCollectionData : public __FCCollection {
 public:
-    __FCCollectionData();
+    __FCCollectionData() : _customtag(0) {}
     const char* ClassName() override;
     // A new default-constructed element; the caller owns it.
     virtual __FCBaseData* CreateElement() = 0;

@@ -3,6 +3,7 @@
 // a staff list it cannot read whole is never taken for the list.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,24 @@ INSTANTIATE_TEST_SUITE_P(SplitWrites,
                          SplitWritesRefused,
                          ::testing::ValuesIn(kRefusedPutBacks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The journal puts back the walk's own objects for the systems after the
+// cut, so one kept beyond its walk's owner takes the walk with it.
+TEST_F(SplitWritesTest, AJournalPutsBackFromTheWalkItKeeps) {
+    const Snapshot before = snapshot();
+    std::unique_ptr<SplitWrites> writes;
+    {
+        auto walk = std::make_unique<FCStaffSystems>();
+        walk->LoadAll();
+        writes = std::make_unique<SplitWrites>(*walk, 1);
+        // Systems 2 and 3 renumbered: 3 is put back from the walk's object.
+        ASSERT_TRUE(writes->SaveSystem(SystemAt(*walk, 2), 4));
+        ASSERT_TRUE(writes->SaveSystem(SystemAt(*walk, 1), 3));
+        writes->KeepWalk(std::move(walk));
+    }
+    EXPECT_TRUE(writes->Undo());
+    EXPECT_EQ(snapshot(), before);
+}
 
 TEST_F(SplitWritesTest, UndoneWritesAreNotUndoneTwice) {
     SplitWrites writes(systems, 1);
