@@ -75,10 +75,9 @@ bool SplitWrites::Undo() {
 }
 
 bool SplitWrites::HoldsStaff(uint16_t number, int32_t position) {
-    FCSystemStaff staff;
-    staff.SetBlockWord(0, number);
-    staff.SetBlockWord(1, static_cast<uint16_t>(position));
-    return staff.IsStored();
+    _staffScratch.SetBlockWord(0, number);
+    _staffScratch.SetBlockWord(1, static_cast<uint16_t>(position));
+    return _staffScratch.IsStored();
 }
 
 bool SplitWrites::PutBack(const Step& step) {

@@ -73,7 +73,7 @@ private:
     // Whether the host reports a staff stored at that position of the list
     // number, asked for its size alone: it answers for a record it delivers
     // no byte of too.
-    static bool HoldsStaff(uint16_t number, int32_t position);
+    bool HoldsStaff(uint16_t number, int32_t position);
 
     bool PutBack(const Step& step);
 
@@ -105,8 +105,8 @@ private:
     KeptByNumber<FCSystemStaves> _lists;
     // How many staves each list number holds now, as read and then as written.
     std::vector<int32_t> _stored;
-    // What the list writes delete through: a list's own scratch record
-    // would be allocated at each write.
+    // What the list questions and writes address their staves through: a
+    // staff record of their own would be built and dropped at each.
     FCSystemStaff _staffScratch;
     std::vector<Step> _done;
 };
