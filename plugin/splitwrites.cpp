@@ -23,11 +23,6 @@ SplitWrites::SplitWrites(FCStaffSystems& systems, int first) {
     _done.reserve(4 + 3 * later);
 }
 
-bool SplitWrites::SaveSystem(FCStaffSystem* system, uint16_t number) {
-    _done.push_back({Kind::System, number});
-    return system->SaveAs(number);
-}
-
 FCFreezeSystem* SplitWrites::ReadFreeze(uint16_t number) {
     auto freeze = std::make_unique<FCFreezeSystem>();
     if (!freeze->Load(number)) return nullptr;
@@ -57,12 +52,6 @@ bool SplitWrites::ReadList(uint16_t number) {
     }
     _stored[number] = list->GetCount();
     return !HoldsStaff(number, list->GetCount());
-}
-
-bool SplitWrites::MoveListUp(uint16_t number) {
-    const auto target = static_cast<uint16_t>(number + 1);
-    _done.push_back({Kind::List, target});
-    return ReplaceList(target, _lists.At(number));
 }
 
 bool SplitWrites::Undo() {

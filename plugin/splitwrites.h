@@ -30,7 +30,12 @@ public:
     // walk's owner is done with it.
     void KeepWalk(std::unique_ptr<FCStaffSystems> walk) { _walk = std::move(walk); }
 
-    bool SaveSystem(FCStaffSystem* system, uint16_t number);
+    // Inline, like MoveListUp: a split makes one of each for every system
+    // after the cut.
+    bool SaveSystem(FCStaffSystem* system, uint16_t number) {
+        _done.push_back({Kind::System, number});
+        return system->SaveAs(number);
+    }
 
     // Reads the freeze record stored at number, to be put back as it was;
     // the record as read, or null where there is none.
@@ -51,7 +56,11 @@ public:
     bool ReadList(uint16_t number);
 
     // Writes the list read under number one number up; both lists were read.
-    bool MoveListUp(uint16_t number);
+    bool MoveListUp(uint16_t number) {
+        const auto target = static_cast<uint16_t>(number + 1);
+        _done.push_back({Kind::List, target});
+        return ReplaceList(target, _lists.At(number));
+    }
 
     // Puts back everything written, latest first; true when every record is
     // as it was read. It allocates nothing, so a split that ran out of memory
