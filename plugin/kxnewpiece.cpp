@@ -423,6 +423,11 @@ private:
 // host that does not count its parts is walked once more, and the two walks
 // must agree, as the walks of rests and regions must.
 bool IsEveryPart(FCParts& parts) {
+    // FX_SetCurrentPartID answers nothing: only FX_GetCurrentPartID shows that a
+    // switch into a linked part took. Without it, a switch the host ignored
+    // would have the worker change the part it came from and answer 1, so such
+    // a host gets the command on a document of the score alone.
+    if (!HostNamesCurrentPart() && parts.GetCount() > 1) return false;
     const int32_t count = FX_CountParts(FRAMEWORK_VERSION);
     if (count >= 0) return count == parts.GetCount();
     FCParts again;

@@ -158,20 +158,20 @@ TEST_P(MissingExportSweep, EveryFailedHostCallLeavesASoundDocument) {
     runWithEachKeptCallFailing(row, missing, [](const sim::Call&) { return true; });
 }
 
-// The part walk's own questions, each call refused in turn, on every case,
-// the larger documents too, whose linked parts the small examples lack: a
-// refused step of the part walk reads like its end, and a refused document
-// question keeps the walk from switching into a part. Each must leave a
+// The part walk's own questions and switches, each call refused in turn, on
+// every case, the larger documents too, whose linked parts the small examples
+// lack: a refused step of the part walk reads like its end, a refused
+// document question keeps the walk from switching into a part, and an
+// ignored switch leaves the walk in the part it came from. Each must leave a
 // sound document in every host, also one that cannot count its parts or name
-// the current one. (A switch such a host ignores cannot be seen at all; the
-// full sweep above, with KX_SWEEP=all, still finds it.)
+// the current one (which cannot tell an ignored switch from one that took).
 TEST_P(MissingExportSweep, EveryRefusedPartQuestionLeavesASoundDocument) {
     const SweepCase& row = GetParam();
     const std::string missing = lackingExport();
     ASSERT_NE(missing, "");
     runWithEachKeptCallFailing(row, missing, [](const sim::Call& call) {
         return call.fn == "FX_GetNextPartID" || call.fn == "FX_GetCurrentEnigmaDocument" ||
-               call.fn == "FX_CountParts";
+               call.fn == "FX_CountParts" || call.fn == "FX_SetCurrentPartID";
     });
 }
 
