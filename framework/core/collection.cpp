@@ -187,11 +187,11 @@ bool LoadIncidence(__FCInciOther* record, uint16_t item, int32_t incidence) {
 
 void __FCCollectionInciOther::LoadAllForItem(uint16_t item) {
     _FreeElements();
-    std::unique_ptr<__FCInciOther> element(_Prepared(CreateElement()));
-    if (!element) return;
+    std::unique_ptr<__FCInciOther> prototype(_Prepared(CreateElement()));
+    if (!prototype) return;
     for (int32_t incidence = 0; incidence <= INT16_MAX; ++incidence) {
-        if (!LoadIncidence(element.get(), item, incidence)) return;
-        _KeepLoaded(element);
+        if (!LoadIncidence(prototype.get(), item, incidence)) return;
+        _AddCloneOf(prototype.get());
     }
 }
 

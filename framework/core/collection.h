@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "framework/core/basedata.h"
 
@@ -120,9 +119,8 @@ public:
 };
 
 // Fills itself from the host by loading a prototype again and again and
-// keeping a clone of every record it reaches (or, loading per item, the
-// object each record was loaded into, which holds what its clone would).
-// Every loader first releases the current elements.
+// keeping a clone of every record it reaches. Every loader first releases
+// the current elements.
 class __FCCollectionData : public __FCCollection {
 public:
     __FCCollectionData() : _customtag(0) {}
@@ -144,19 +142,6 @@ protected:
     Element* _Prepared(Element* element) {
         if (element) element->SetCustomTag(_customtag);
         return element;
-    }
-    // Keeps the record just loaded into element as it is, which is what a
-    // clone of it would hold, and gives element a new object of its class,
-    // prepared like the first, for the next record: one object a record
-    // where a prototype would make a copy of each. A class that cannot be
-    // cloned keeps nothing and loads on into the same object.
-    template <class Element>
-    void _KeepLoaded(std::unique_ptr<Element>& element) {
-        std::unique_ptr<__FCBaseData> next(element->CreateObject());
-        if (!next) return;
-        Add(element.get());
-        element.release();
-        element.reset(static_cast<Element*>(_Prepared(next.release())));
     }
     // Appends a clone of each record the prototype reaches by LoadFirst and
     // then LoadNext.
