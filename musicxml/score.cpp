@@ -82,12 +82,6 @@ Score Score::parse(const std::string& bytes, const std::string& name) {
     // Export splices measures back into this very text, so it is the text the
     // tree was parsed from, and goes back into the file's encoding after.
     score.text_ = decodeScore(bytes, name, score.encoding_);
-    // A line ends at LF, CR LF or a lone CR, as XML reads them.
-    score.lineStarts_.push_back(0);
-    const std::string& text = score.text_;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
-            score.lineStarts_.push_back(i + 1);
 
     // Whitespace, comments and the prolog stay in the tree: export writes back
     // what it did not change as it was.
@@ -98,9 +92,9 @@ Score Score::parse(const std::string& bytes, const std::string& name) {
                                 pugi::encoding_utf8);
     if (!parsed) {
         const auto offset = static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0));
-        const auto line =
-            std::upper_bound(score.lineStarts_.begin(), score.lineStarts_.end(), offset) - 1;
-        throw ScoreError(name + ": line " + std::to_string(line - score.lineStarts_.begin() + 1) +
+        const std::vector<size_t>& starts = score.lineStarts();
+        const auto line = std::upper_bound(starts.begin(), starts.end(), offset) - 1;
+        throw ScoreError(name + ": line " + std::to_string(line - starts.begin() + 1) +
                          ", column " + std::to_string(offset - *line + 1) +
                          ": not XML: " + parsed.description());
     }
@@ -117,11 +111,25 @@ Score Score::parse(const std::string& bytes, const std::string& name) {
     return score;
 }
 
+// Only a message asks where a line starts, so a score that is read without
+// one never walks its text for them.
+const std::vector<size_t>& Score::lineStarts() const {
+    if (!lineStarts_.empty()) return lineStarts_;
+    // A line ends at LF, CR LF or a lone CR, as XML reads them.
+    lineStarts_.push_back(0);
+    for (size_t i = 0; i < text_.size(); ++i)
+        if (text_[i] == '\n' ||
+            (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n')))
+            lineStarts_.push_back(i + 1);
+    return lineStarts_;
+}
+
 std::string Score::placeOf(const pugi::xml_node& node) const {
     const ptrdiff_t offset = node.offset_debug();
     if (offset < 0) return "line ?";
-    auto line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), size_t(offset));
-    return "line " + std::to_string(line - lineStarts_.begin());
+    const std::vector<size_t>& starts = lineStarts();
+    auto line = std::upper_bound(starts.begin(), starts.end(), size_t(offset));
+    return "line " + std::to_string(line - starts.begin());
 }
 
 std::vector<pugi::xml_node> Score::measures(size_t part) const {
