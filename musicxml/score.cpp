@@ -115,8 +115,18 @@ Score Score::parse(const std::string& bytes, const std::string& name) {
 // one never walks its text for them.
 const std::vector<size_t>& Score::lineStarts() const {
     if (!lineStarts_.empty()) return lineStarts_;
-    // A line ends at LF, CR LF or a lone CR, as XML reads them.
+    // A line ends at LF, CR LF or a lone CR, as XML reads them. Most files
+    // end their lines with LF alone, which a byte search finds fastest.
     lineStarts_.push_back(0);
+    const char* const text = text_.data();
+    const size_t size = text_.size();
+    if (!std::memchr(text, '\r', size)) {
+        for (const char* at = text;
+             (at = static_cast<const char*>(std::memchr(at, '\n', size - (at - text))));
+             ++at)
+            lineStarts_.push_back(static_cast<size_t>(at - text) + 1);
+        return lineStarts_;
+    }
     for (size_t i = 0; i < text_.size(); ++i)
         if (text_[i] == '\n' ||
             (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n')))
