@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <pugixml.hpp>
+#include <utility>
 
 #include "musicxml/measurenumber.h"
 #include "musicxml/piecestarts.h"
@@ -74,14 +75,14 @@ Score Score::fromBytes(std::string bytes, const std::string& name) {
     return parse(scoreTextOf(std::move(bytes), name, kMaxScoreBytes), name);
 }
 
-Score Score::parse(const std::string& bytes, const std::string& name) {
+Score Score::parse(std::string bytes, const std::string& name) {
     if (bytes.size() > kMaxScoreBytes)
         throw ScoreError(tooLargeMessage(name, bytes.size(), kMaxScoreBytes));
     Score score;
     score.name_ = name;
     // Export splices measures back into this very text, so it is the text the
     // tree was parsed from, and goes back into the file's encoding after.
-    score.text_ = decodeScore(bytes, name, score.encoding_);
+    score.text_ = decodeScore(std::move(bytes), name, score.encoding_);
 
     // Whitespace, comments and the prolog stay in the tree: export writes back
     // what it did not change as it was.

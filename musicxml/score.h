@@ -45,7 +45,7 @@ public:
     // container names). `name` stands for the file in messages. Throws ScoreError.
     static Score read(const std::string& path, const std::string& name);
     // The same on the bytes of a plain score.
-    static Score parse(const std::string& bytes, const std::string& name);
+    static Score parse(std::string bytes, const std::string& name);
     // The same on the bytes of a score file, plain or compressed, read already.
     static Score fromBytes(std::string bytes, const std::string& name);
 

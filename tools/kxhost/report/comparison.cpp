@@ -53,9 +53,11 @@ std::string measures(int32_t first, int32_t last) {
 }
 
 std::string systemCell(const StaffSystem& s) {
-    std::string cell =
-        padded("#" + std::to_string(s.number), 4) + measures(s.firstMeasure, s.endMeasure - 1) +
-        padded("indent " + std::to_string(s.indent), 12) + "staves " + staffRanges(s.staves);
+    std::string cell = padded("#" + std::to_string(s.number), 4);
+    cell += measures(s.firstMeasure, s.endMeasure - 1);
+    cell += padded("indent " + std::to_string(s.indent), 12);
+    cell += "staves ";
+    cell += staffRanges(s.staves);
     if (s.freezeEnd) cell += " frz " + std::to_string(*s.freezeEnd);
     return cell;
 }
