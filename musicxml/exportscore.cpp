@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "musicxml/elementorder.h"
 #include "musicxml/scoreencoding.h"
@@ -268,12 +267,32 @@ size_t elementEnd(const std::string& text, const pugi::xml_node& element, const 
 }
 
 // The first line break in text[start, end): "\n", "\r\n" or "\r"; "" for none.
+// Each bound search stops at the end of the range, so asking this of every
+// measure reads each measure once, not the rest of the file.
 std::string lineBreakIn(const std::string& text, size_t start, size_t end) {
-    const size_t at = text.find_first_of("\r\n", start);
-    if (at == std::string::npos || at >= end) return "";
-    if (text[at] == '\n') return "\n";
+    end = std::min(end, text.size());
+    if (start >= end) return "";
+    const char* from = text.data() + start;
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', end - start));
+    const size_t before = lf ? static_cast<size_t>(lf - from) : end - start;
+    const auto* cr = static_cast<const char*>(std::memchr(from, '\r', before));
+    if (!cr) return lf ? "\n" : "";
+    const size_t at = start + static_cast<size_t>(cr - from);
     return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
 }
+
+// What pugixml writes, appended to a text: an output stream made for each
+// rewritten measure would cost more than printing the measure.
+class TextWriter : public pugi::xml_writer {
+public:
+    explicit TextWriter(std::string& text) : text_(text) {}
+    void write(const void* data, size_t size) override {
+        text_.append(static_cast<const char*>(data), size);
+    }
+
+private:
+    std::string& text_;
+};
 
 void withLineBreaks(const std::string& text, const std::string& lineBreak, std::string& out) {
     if (lineBreak.empty() || lineBreak == "\n") {
@@ -367,13 +386,15 @@ std::string exportScore(Score& original, const ScoreLayout& wanted) {
     out.reserve(text.size() + changed.size() * 64);
     const std::string fileBreak = lineBreakIn(text, 0, text.size());
     size_t at = 0;
+    std::string element;
     for (const Span& span : changed) {
         out.append(text, at, span.start - at);
-        std::ostringstream element;
-        span.node.print(element, "", pugi::format_raw, pugi::encoding_utf8);
+        element.clear();
+        TextWriter writer(element);
+        span.node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
         // The parser read every line break as LF; the measure gets its own back.
         const std::string measureBreak = lineBreakIn(text, span.start, span.end);
-        withLineBreaks(element.str(), measureBreak.empty() ? fileBreak : measureBreak, out);
+        withLineBreaks(element, measureBreak.empty() ? fileBreak : measureBreak, out);
         at = span.end;
     }
     out.append(text, at, std::string::npos);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <pugixml.hpp>
+#include <utility>
 
 #include "musicxml/measurenumber.h"
 #include "musicxml/piecestarts.h"
@@ -74,20 +75,14 @@ Score Score::fromBytes(std::string bytes, const std::string& name) {
     return parse(scoreTextOf(std::move(bytes), name, kMaxScoreBytes), name);
 }
 
-Score Score::parse(const std::string& bytes, const std::string& name) {
+Score Score::parse(std::string bytes, const std::string& name) {
     if (bytes.size() > kMaxScoreBytes)
         throw ScoreError(tooLargeMessage(name, bytes.size(), kMaxScoreBytes));
     Score score;
     score.name_ = name;
     // Export splices measures back into this very text, so it is the text the
     // tree was parsed from, and goes back into the file's encoding after.
-    score.text_ = decodeScore(bytes, name, score.encoding_);
-    // A line ends at LF, CR LF or a lone CR, as XML reads them.
-    score.lineStarts_.push_back(0);
-    const std::string& text = score.text_;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
-            score.lineStarts_.push_back(i + 1);
+    score.text_ = decodeScore(std::move(bytes), name, score.encoding_);
 
     // Whitespace, comments and the prolog stay in the tree: export writes back
     // what it did not change as it was.
@@ -98,9 +93,9 @@ Score Score::parse(const std::string& bytes, const std::string& name) {
                                 pugi::encoding_utf8);
     if (!parsed) {
         const auto offset = static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0));
-        const auto line =
-            std::upper_bound(score.lineStarts_.begin(), score.lineStarts_.end(), offset) - 1;
-        throw ScoreError(name + ": line " + std::to_string(line - score.lineStarts_.begin() + 1) +
+        const std::vector<size_t>& starts = score.lineStarts();
+        const auto line = std::upper_bound(starts.begin(), starts.end(), offset) - 1;
+        throw ScoreError(name + ": line " + std::to_string(line - starts.begin() + 1) +
                          ", column " + std::to_string(offset - *line + 1) +
                          ": not XML: " + parsed.description());
     }
@@ -117,11 +112,35 @@ Score Score::parse(const std::string& bytes, const std::string& name) {
     return score;
 }
 
+// Only a message asks where a line starts, so a score that is read without
+// one never walks its text for them.
+const std::vector<size_t>& Score::lineStarts() const {
+    if (!lineStarts_.empty()) return lineStarts_;
+    // A line ends at LF, CR LF or a lone CR, as XML reads them. Most files
+    // end their lines with LF alone, which a byte search finds fastest.
+    lineStarts_.push_back(0);
+    const char* const text = text_.data();
+    const size_t size = text_.size();
+    if (!std::memchr(text, '\r', size)) {
+        for (const char* at = text;
+             (at = static_cast<const char*>(std::memchr(at, '\n', size - (at - text))));
+             ++at)
+            lineStarts_.push_back(static_cast<size_t>(at - text) + 1);
+        return lineStarts_;
+    }
+    for (size_t i = 0; i < text_.size(); ++i)
+        if (text_[i] == '\n' ||
+            (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n')))
+            lineStarts_.push_back(i + 1);
+    return lineStarts_;
+}
+
 std::string Score::placeOf(const pugi::xml_node& node) const {
     const ptrdiff_t offset = node.offset_debug();
     if (offset < 0) return "line ?";
-    auto line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), size_t(offset));
-    return "line " + std::to_string(line - lineStarts_.begin());
+    const std::vector<size_t>& starts = lineStarts();
+    auto line = std::upper_bound(starts.begin(), starts.end(), size_t(offset));
+    return "line " + std::to_string(line - starts.begin());
 }
 
 std::vector<pugi::xml_node> Score::measures(size_t part) const {
@@ -224,9 +243,31 @@ int16_t unitsOf(const Score& score,
     return static_cast<int16_t>(units == 0 ? 0 : units);
 }
 
+// The children of a measure that its layout is read from, in file order,
+// found in one walk over the measure: its notes outnumber them many times.
+struct MeasureParts {
+    std::vector<pugi::xml_node> prints, barlines, attributes;
+
+    void readFrom(pugi::xml_node measure) {
+        prints.clear();
+        barlines.clear();
+        attributes.clear();
+        for (pugi::xml_node c : measure.children()) {
+            const char* name = c.name();
+            if (std::strcmp(name, "print") == 0) {
+                prints.push_back(c);
+            } else if (std::strcmp(name, "barline") == 0) {
+                barlines.push_back(c);
+            } else if (std::strcmp(name, "attributes") == 0) {
+                attributes.push_back(c);
+            }
+        }
+    }
+};
+
 // The right barline of a measure, or the left one.
-pugi::xml_node barlineAt(pugi::xml_node measure, bool left) {
-    for (pugi::xml_node b : measure.children("barline")) {
+pugi::xml_node barlineAt(const std::vector<pugi::xml_node>& barlines, bool left) {
+    for (pugi::xml_node b : barlines) {
         const std::string location = b.attribute("location").as_string("right");
         if ((location == "left") == left && location != "middle") return b;
     }
@@ -237,21 +278,21 @@ bool hidden(pugi::xml_node element) {
     return std::strcmp(element.attribute("print-object").value(), "no") == 0;
 }
 
-// A signature the file hides is stated but not shown.
-bool showsChild(pugi::xml_node measure, const char* name) {
-    for (pugi::xml_node a : measure.children("attributes"))
-        for (pugi::xml_node signature : a.children(name))
-            if (!hidden(signature)) return true;
-    return false;
-}
+// The signatures `name` a measure's attributes state, and how many of them
+// it shows: a signature the file hides is stated but not shown.
+struct Signatures {
+    size_t stated = 0, shown = 0;
+};
 
-void countSignatures(pugi::xml_node measure, const char* name, size_t& stated, size_t& shown) {
-    for (pugi::xml_node a : measure.children("attributes")) {
+Signatures signaturesOf(const std::vector<pugi::xml_node>& attributes, const char* name) {
+    Signatures count;
+    for (pugi::xml_node a : attributes) {
         for (pugi::xml_node signature : a.children(name)) {
-            ++stated;
-            shown += hidden(signature) ? 0 : 1;
+            ++count.stated;
+            count.shown += hidden(signature) ? 0 : 1;
         }
     }
+    return count;
 }
 
 int32_t durationOf(pugi::xml_node time, int32_t previous) {
@@ -307,14 +348,16 @@ void Score::readLayout() {
         size_t restStart = 0, restEnd = 0; // the last rest: its first measure and the one after it
         int32_t restLength = 0;
         size_t statedKeys = 0, shownKeys = 0, statedTimes = 0, shownTimes = 0;
+        MeasureParts children;
         for (size_t i = 0; i < nodes.size(); ++i) {
             pugi::xml_node m = nodes[i];
             MeasureLayout& out = part.measures[i];
+            children.readFrom(m);
 
             // A measure may hold several prints; each says something of its own.
             pugi::xml_node left, nameDisplay;
             out.systemStart = i == 0;
-            for (pugi::xml_node print : m.children("print")) {
+            for (pugi::xml_node print : children.prints) {
                 out.systemStart |= std::strcmp(print.attribute("new-system").value(), "yes") == 0 ||
                                    std::strcmp(print.attribute("new-page").value(), "yes") == 0;
                 if (!left)
@@ -349,7 +392,7 @@ void Score::readLayout() {
             out.number = number.text();
 
             for (bool left : {false, true}) {
-                pugi::xml_node bar = barlineAt(m, left);
+                pugi::xml_node bar = barlineAt(children.barlines, left);
                 const std::string style = bar.child("bar-style").text().get();
                 int16_t code = style.empty() ? kBarlineRegular : barStyleCode(style);
                 if (code < 0) {
@@ -361,13 +404,17 @@ void Score::readLayout() {
                 }
                 (left ? out.leftBarline : out.barline) = code;
             }
-            out.showKey = showsChild(m, "key");
-            out.showTime = showsChild(m, "time");
-            countSignatures(m, "key", statedKeys, shownKeys);
-            countSignatures(m, "time", statedTimes, shownTimes);
+            const Signatures keys = signaturesOf(children.attributes, "key");
+            const Signatures times = signaturesOf(children.attributes, "time");
+            out.showKey = keys.shown > 0;
+            out.showTime = times.shown > 0;
+            statedKeys += keys.stated;
+            shownKeys += keys.shown;
+            statedTimes += times.stated;
+            shownTimes += times.shown;
             out.fullNames = i == 0 || nameDisplay;
 
-            for (pugi::xml_node a : m.children("attributes")) {
+            for (pugi::xml_node a : children.attributes) {
                 pugi::xml_node rest = a.child("measure-style").child("multiple-rest");
                 if (!rest) continue;
                 const int32_t length = rest.text().as_int(0);
@@ -406,7 +453,7 @@ void Score::readLayout() {
                     width = static_cast<int16_t>(units);
                 }
                 widths_.push_back(width);
-                for (pugi::xml_node a : m.children("attributes"))
+                for (pugi::xml_node a : children.attributes)
                     duration = durationOf(a.child("time"), duration);
                 durations_.push_back(duration);
             }

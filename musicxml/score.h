@@ -45,7 +45,7 @@ public:
     // container names). `name` stands for the file in messages. Throws ScoreError.
     static Score read(const std::string& path, const std::string& name);
     // The same on the bytes of a plain score.
-    static Score parse(const std::string& bytes, const std::string& name);
+    static Score parse(std::string bytes, const std::string& name);
     // The same on the bytes of a score file, plain or compressed, read already.
     static Score fromBytes(std::string bytes, const std::string& name);
 
@@ -85,6 +85,8 @@ private:
     Score();
     void readParts();
     void readLayout();
+    // Where each line of the text begins, worked out on first use.
+    const std::vector<size_t>& lineStarts() const;
 
     std::string name_, text_;
     ScoreEncoding encoding_;
@@ -94,7 +96,7 @@ private:
     std::vector<int16_t> widths_;
     std::vector<int32_t> durations_;
     std::vector<std::string> warnings_;
-    std::vector<size_t> lineStarts_;
+    mutable std::vector<size_t> lineStarts_;
     double unitsPerTenth_ = 2.4;
     double defaultLeft_ = 0, defaultRight_ = 0;
     std::string firstIndentText_;

@@ -67,8 +67,7 @@ uint32_t nextCode(const std::string& utf8, size_t& at) {
 
 } // namespace
 
-std::string
-decodeScore(const std::string& bytes, const std::string& name, ScoreEncoding& encoding) {
+std::string decodeScore(std::string bytes, const std::string& name, ScoreEncoding& encoding) {
     encoding = ScoreEncoding{};
     size_t at = 0;
     if (startsWith(bytes, "\xFF\xFE", 2) || startsWith(bytes, "\xFE\xFF", 2)) {

@@ -18,8 +18,9 @@ struct ScoreEncoding {
 // The file's bytes as UTF-8 text, and how they were spelled. UTF-16 is told by
 // its byte-order mark, or without one by the "<?" that an XML declaration opens
 // with. Throws ScoreError, naming the file by `name`, for UTF-16 that is not
-// sound (an odd number of bytes, a lone surrogate).
-std::string decodeScore(const std::string& bytes, const std::string& name, ScoreEncoding& encoding);
+// sound (an odd number of bytes, a lone surrogate). UTF-8 bytes are the text
+// itself, taken over without a copy.
+std::string decodeScore(std::string bytes, const std::string& name, ScoreEncoding& encoding);
 
 // UTF-8 text, as valid as what decodeScore gave, spelled back in `encoding`.
 std::string encodeScore(const std::string& utf8, const ScoreEncoding& encoding);

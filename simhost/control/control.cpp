@@ -80,6 +80,15 @@ bool erase(uint32_t tag, uint16_t w0, uint16_t w1, uint16_t w2) {
 
 std::vector<Key> keys(uint32_t tag) { return host().doc().storeFor(tag).keys(tag); }
 
+void forEachRecord(uint32_t tag,
+                   const std::function<void(const Key&, const std::vector<uint8_t>&)>& visit) {
+    const RecordStore::Map& records = host().doc().storeFor(tag).records();
+    for (auto it = records.lower_bound(Key{tag, 0, 0, 0});
+         it != records.end() && it->first.tag == tag;
+         ++it)
+        visit(it->first, it->second);
+}
+
 std::vector<Key> allKeys() {
     Document& d = host().doc();
     std::vector<Key> all;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,12 @@ SIM_API bool erase(uint32_t tag, uint16_t w0, uint16_t w1, uint16_t w2 = 0);
 // Every record of the tag in the current part's view, in the order FX_NextEData walks
 // them: words compared as unsigned 16-bit numbers, w0 first, then w1, then w2.
 SIM_API std::vector<Key> keys(uint32_t tag);
+// Hands `visit` every record of the tag in the current part's view, in the
+// same order, without a copy or a search for each: what keys() and get() of
+// each key give. `visit` must not change the document.
+SIM_API void
+forEachRecord(uint32_t tag,
+              const std::function<void(const Key&, const std::vector<uint8_t>&)>& visit);
 // Every record in the current part's view, of every tag: the part's own
 // layout records, then the ones every part shares.
 SIM_API std::vector<Key> allKeys();

@@ -14,11 +14,22 @@ std::string recordName(uint32_t tag, uint16_t w0, uint16_t w1) {
     return tagText(tag) + " " + std::to_string(w0) + "." + std::to_string(w1);
 }
 
-const Field* fieldNamed(const Layout& layout, const char* name) {
-    for (const Field& f : layout.fields)
-        if (std::strcmp(f.name, name) == 0) return &f;
+// Fields are mostly given in the layout's order, so each search starts after
+// the field found before.
+const Field* fieldNamed(const Layout& layout, const char* name, size_t& next) {
+    const size_t count = layout.fields.size();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = (next + k) % count;
+        if (std::strcmp(layout.fields[i].name, name) != 0) continue;
+        next = i + 1;
+        return &layout.fields[i];
+    }
     return nullptr;
 }
+
+// The place a refusal names is the record and field, put together only for
+// a refusal.
+const std::string kNoPlace;
 
 } // namespace
 
@@ -53,18 +64,21 @@ void DocumentDraft::putFields(int16_t part,
     // The named bytes are the fields' alone, as a document file's ".." says.
     for (const Field& f : layout->fields)
         std::memset(bytes.data() + f.offset, 0, fieldWidth(f.kind));
+    const char* field = nullptr;
     try {
+        size_t next = 0;
         for (const DraftField& given : fields) {
-            const Field* f = fieldNamed(*layout, given.name);
-            if (!f) fail(given.name, "unknown member");
+            field = given.name;
+            const Field* f = fieldNamed(*layout, given.name, next);
+            if (!f) fail(kNoPlace, "unknown member");
             if (given.text) {
-                sim::putText(*f, *given.text, given.name, bytes);
+                sim::putText(*f, *given.text, kNoPlace, bytes);
             } else {
-                putNumber(*f, given.number, given.name, f->bias, bytes);
+                putNumber(*f, given.number, kNoPlace, f->bias, bytes);
             }
         }
     } catch (const FormatError& e) {
-        throw DraftError(recordName(tag, w0, w1) + ": " + e.where + ": " + e.problem);
+        throw DraftError(recordName(tag, w0, w1) + ": " + field + ": " + e.problem);
     }
     store->put(Key{tag, w0, w1, 0}, std::move(bytes));
 }

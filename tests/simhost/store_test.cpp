@@ -7,6 +7,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+constexpr uint32_t kSOMN = 0x534F4D4E;
+
 class StoreTest : public HostTest {};
 
 TEST_F(StoreTest, LoadDeliversAtMostTheCapacityAndReportsWhatItDelivered) {
@@ -154,6 +156,44 @@ TEST_F(StoreTest, LayoutTagsArePerPartEverythingElseIsShared) {
     for (uint32_t tag : {0x534F5353u, 0x534F4975u, 0x6F74464Du, 0x534F5053u, 0x4F025849u})
         EXPECT_TRUE(sim::isPerPartTag(tag)) << std::hex << tag;
     EXPECT_FALSE(sim::isPerPartTag(kSOMS));
+}
+
+// One walk gives what keys() and a get() of each key give, in the part's view
+// and within the one tag, the highest words counting as unsigned.
+TEST_F(StoreTest, ForEachRecordVisitsTheTagsRecordsAsKeysAndGetGiveThem) {
+    sim::addPart(2);
+    sim::put(kSOSS, 0xFFFE, 0, Bytes{1});
+    sim::put(kSOSS, 3, 1, Bytes{2, 3});
+    sim::put(kSOSS, 3, 0, Bytes{4});
+    sim::put(kSOMS, 3, 0, Bytes{5});
+    sim::put(kSOMN, 1, 0, Bytes{6});
+    sim::setCurrentPart(2);
+    sim::put(kSOSS, 7, 0, Bytes{7});
+    sim::setCurrentPart(0);
+    struct Seen {
+        sim::Key key;
+        Bytes bytes;
+    };
+    for (const int16_t part : {0, 2}) {
+        SCOPED_TRACE(part);
+        sim::setCurrentPart(part);
+        for (const uint32_t tag : {kSOSS, kSOMS}) {
+            std::vector<Seen> seen;
+            sim::forEachRecord(tag, [&](const sim::Key& key, const Bytes& bytes) {
+                seen.push_back({key, bytes});
+            });
+            const std::vector<sim::Key> keys = sim::keys(tag);
+            ASSERT_EQ(seen.size(), keys.size());
+            for (size_t i = 0; i < keys.size(); ++i) {
+                EXPECT_EQ(seen[i].key, keys[i]);
+                EXPECT_EQ(seen[i].bytes, sim::get(tag, keys[i].w0, keys[i].w1));
+            }
+        }
+    }
+    sim::setCurrentPart(0);
+    std::vector<uint16_t> items;
+    sim::forEachRecord(kSOSS, [&](const sim::Key& key, const Bytes&) { items.push_back(key.w0); });
+    EXPECT_EQ(items, (std::vector<uint16_t>{3, 3, 0xFFFE}));
 }
 
 TEST_F(StoreTest, InjectedFaultFailsTheNthCallWithoutEffect) {

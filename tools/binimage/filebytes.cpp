@@ -7,17 +7,21 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
     if (!file) {
         return {};
     }
-    // Read in large pieces straight into the bytes: a byte at a time costs
-    // more than a second per plug-in in the unoptimised sanitizer builds, and
-    // even a piece copied from `char` to `uint8_t` is copied byte by byte,
-    // which for a plug-in with its debug information is most of what a run
-    // on a small score costs.
+    // Read straight into the bytes, sized once for the file as it is now: a
+    // byte at a time costs more than a second per plug-in in the unoptimised
+    // sanitizer builds, and growing the bytes piece by piece copies them again
+    // and again. A file that grows while it is read is read on in pieces.
     constexpr size_t kPiece = 1 << 16;
+    constexpr uintmax_t kLargestHint = uintmax_t(1) << 30;
+    std::error_code error;
+    const uintmax_t expected = std::filesystem::file_size(path, error);
     std::vector<uint8_t> bytes;
+    bytes.reserve(!error && expected < kLargestHint ? static_cast<size_t>(expected) + 1 : kPiece);
     for (;;) {
         const size_t held = bytes.size();
-        bytes.resize(held + kPiece);
-        file.read(reinterpret_cast<char*>(bytes.data() + held), kPiece);
+        const size_t room = bytes.capacity() > held ? bytes.capacity() - held : kPiece;
+        bytes.resize(held + room);
+        file.read(reinterpret_cast<char*>(bytes.data() + held), static_cast<std::streamsize>(room));
         bytes.resize(held + static_cast<size_t>(file.gcount()));
         if (!file) break;
     }

@@ -264,7 +264,6 @@ void MusicXmlCommands::prepareRun(RunOptions& options, std::ostream& err) {
         // reading and parsing it again would double the path's largest cost.
         options.openInput = [this, score, &err] {
             imported_.emplace(importInto(score, partLayouts_, err));
-            scoreText_ = imported_->text();
         };
         options.writeOutput = [this](const std::string& output) {
             replaceFile(output, exportedScore(*imported_));
@@ -278,7 +277,8 @@ void MusicXmlCommands::finishRun(const RunOutcome& run, std::ostream& out) {
         out << "drawn     " << runSvg_ << "\n";
     }
     if (runReport_.empty()) return;
-    replaceFile(runReport_, runReport(runScore_, scoreText_, exportedText(runScore_), run));
+    // The score keeps the text it was read from; export writes into its tree only.
+    replaceFile(runReport_, runReport(runScore_, imported_->text(), exportedText(runScore_), run));
     out << "reported  " << runReport_ << "\n";
 }
 

@@ -43,9 +43,9 @@ private:
     std::vector<std::string> renderScores_;
     std::string renderPngFolder_, renderSvgFolder_, renderEngine_ = "verovio";
     std::string runScore_, runSvg_, runReport_;
-    std::string scoreText_; // the --musicxml score as it was read
     std::vector<std::string> partLayouts_;
-    std::optional<musicxml::Score> imported_; // the --musicxml score of a run
+    // The --musicxml score of a run, as it was read: its text is what the report shows before.
+    std::optional<musicxml::Score> imported_;
 };
 
 } // namespace kxhost

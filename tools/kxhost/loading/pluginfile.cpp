@@ -1,27 +1,53 @@
 #include "tools/kxhost/loading/pluginfile.h"
 
-#include "tools/binimage/filebytes.h"
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
 
 namespace kxhost {
 
 namespace {
 
-// Little-endian fields; a field past the end reads as "does not fit".
+// Little-endian fields of a plug-in file; a field past the end reads as
+// "does not fit". The checks ask for the headers and the tables they
+// describe, a few kilobytes of a file that with its debug information is
+// megabytes, so the file is read a block at a time as fields are asked for.
 class Image {
 public:
-    explicit Image(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-    uint64_t size() const { return bytes_.size(); }
+    Image(std::istream& file, uint64_t size) : file_(file), size_(size) {}
+    uint64_t size() const { return size_; }
     bool has(uint64_t offset, uint64_t length) const {
         return offset <= size() && length <= size() - offset;
     }
+    // Only for a field that has() says the file holds.
     uint64_t get(uint64_t offset, int width) const {
         uint64_t value = 0;
-        for (int i = width - 1; i >= 0; --i) value = (value << 8) | bytes_[offset + i];
+        for (int i = width - 1; i >= 0; --i) value = (value << 8) | byteAt(offset + i);
         return value;
     }
 
 private:
-    const std::vector<uint8_t>& bytes_;
+    static constexpr uint64_t kBlock = 4096;
+
+    // A block the file no longer holds whole (it shrank meanwhile) reads as zeros.
+    uint8_t byteAt(uint64_t offset) const {
+        const uint64_t start = offset / kBlock * kBlock;
+        auto block = blocks_.find(start);
+        if (block == blocks_.end()) {
+            std::vector<uint8_t> bytes(kBlock, 0);
+            file_.clear();
+            if (file_.seekg(static_cast<std::streamoff>(start)))
+                file_.read(reinterpret_cast<char*>(bytes.data()),
+                           static_cast<std::streamsize>(kBlock));
+            block = blocks_.emplace(start, std::move(bytes)).first;
+        }
+        return block->second[offset - start];
+    }
+
+    std::istream& file_;
+    const uint64_t size_;
+    mutable std::map<uint64_t, std::vector<uint8_t>> blocks_;
 };
 
 std::string truncated(uint64_t reach, uint64_t size) {
@@ -109,18 +135,21 @@ std::string peProblem(const Image& image) {
     return "";
 }
 
-} // namespace
-
-std::string imageProblem(const std::vector<uint8_t>& file) {
-    const Image image(file);
-    if (image.has(0, 4) && file[0] == 0x7F && file[1] == 'E' && file[2] == 'L' && file[3] == 'F')
+std::string imageProblem(const Image& image) {
+    if (image.has(0, 4) && image.get(0, 4) == 0x464C457F)
         return image.has(0, 6) ? elfProblem(image) : truncated(6, image.size());
-    if (image.has(0, 2) && file[0] == 'M' && file[1] == 'Z') return peProblem(image);
+    if (image.has(0, 2) && image.get(0, 2) == 0x5A4D) return peProblem(image);
     return "";
 }
 
+} // namespace
+
 std::string pluginFileProblem(const std::string& path) {
-    return imageProblem(ReadFileBytes(std::filesystem::u8path(path)));
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary | std::ios::ate);
+    if (!file) return "";
+    const std::streamoff size = file.tellg();
+    if (size < 0) return "";
+    return imageProblem(Image(file, static_cast<uint64_t>(size)));
 }
 
 } // namespace kxhost

@@ -43,16 +43,22 @@ std::string staffRanges(const std::vector<int16_t>& staves) {
     return out;
 }
 
+// The cells of every system and rest of every part are made before and after
+// a run, so they are put together from std::to_string: a formatted print costs
+// several times as much.
+
 // "m 5-8": the measures something covers, inclusive.
 std::string measures(int32_t first, int32_t last) {
-    return padded(format("m %d-%d", first, last), 11);
+    return padded("m " + std::to_string(first) + "-" + std::to_string(last), 11);
 }
 
 std::string systemCell(const StaffSystem& s) {
-    std::string cell =
-        padded(format("#%u", s.number), 4) + measures(s.firstMeasure, s.endMeasure - 1) +
-        padded(format("indent %d", s.indent), 12) + "staves " + staffRanges(s.staves);
-    if (s.freezeEnd) cell += format(" frz %d", *s.freezeEnd);
+    std::string cell = padded("#" + std::to_string(s.number), 4);
+    cell += measures(s.firstMeasure, s.endMeasure - 1);
+    cell += padded("indent " + std::to_string(s.indent), 12);
+    cell += "staves ";
+    cell += staffRanges(s.staves);
+    if (s.freezeEnd) cell += " frz " + std::to_string(*s.freezeEnd);
     return cell;
 }
 

@@ -28,11 +28,20 @@ int16_t wordAt(const std::vector<uint8_t>& record, uint32_t at) {
 // asking the host for a list per system would walk the whole tag each time.
 std::map<uint16_t, std::vector<int16_t>> staffLists() {
     std::map<uint16_t, std::vector<int16_t>> lists;
-    for (const sim::Key& key : sim::keys(kSystemStaffTag)) {
-        if (auto record = sim::get(kSystemStaffTag, key.w0, key.w1))
-            lists[key.w0].push_back(wordAt(*record, 0));
-    }
+    sim::forEachRecord(kSystemStaffTag,
+                       [&](const sim::Key& key, const std::vector<uint8_t>& record) {
+                           lists[key.w0].push_back(wordAt(record, 0));
+                       });
     return lists;
+}
+
+// The end measure each freeze record of the current part holds, by its first measure.
+std::map<uint16_t, int16_t> freezeEnds() {
+    std::map<uint16_t, int16_t> ends;
+    sim::forEachRecord(kFreezeTag, [&](const sim::Key& key, const std::vector<uint8_t>& record) {
+        if (key.w1 == 0) ends.emplace_hint(ends.end(), key.w0, wordAt(record, 0x00));
+    });
+    return ends;
 }
 
 PartLayout readPart(int16_t id) {
@@ -42,25 +51,24 @@ PartLayout readPart(int16_t id) {
     const char* name = FX_GetPartName(id, kFrameworkVersion);
     part.name = name ? name : "";
     std::map<uint16_t, std::vector<int16_t>> lists = staffLists();
-    for (const sim::Key& key : sim::keys(kSystemTag)) {
-        auto record = sim::get(kSystemTag, key.w0, key.w1);
-        if (!record || key.w1 != 0) continue;
+    const std::map<uint16_t, int16_t> freezes = freezeEnds();
+    sim::forEachRecord(kSystemTag, [&](const sim::Key& key, const std::vector<uint8_t>& record) {
+        if (key.w1 != 0) return;
         StaffSystem system;
         system.number = key.w0;
-        system.indent = wordAt(*record, 0x02);
-        system.firstMeasure = wordAt(*record, 0x08);
-        system.endMeasure = wordAt(*record, 0x0C);
+        system.indent = wordAt(record, 0x02);
+        system.firstMeasure = wordAt(record, 0x08);
+        system.endMeasure = wordAt(record, 0x0C);
         if (auto list = lists.find(key.w0); list != lists.end())
             system.staves = std::move(list->second);
-        if (auto freeze = sim::get(kFreezeTag, static_cast<uint16_t>(system.firstMeasure), 0))
-            system.freezeEnd = wordAt(*freeze, 0x00);
-        part.systems.push_back(system);
-    }
-    for (const sim::Key& key : sim::keys(kRestTag)) {
-        auto record = sim::get(kRestTag, key.w0, key.w1);
-        if (!record || key.w1 != 0) continue;
-        part.rests.push_back({key.w0, wordAt(*record, 0x02)});
-    }
+        if (auto freeze = freezes.find(static_cast<uint16_t>(system.firstMeasure));
+            freeze != freezes.end())
+            system.freezeEnd = freeze->second;
+        part.systems.push_back(std::move(system));
+    });
+    sim::forEachRecord(kRestTag, [&](const sim::Key& key, const std::vector<uint8_t>& record) {
+        if (key.w1 == 0) part.rests.push_back({key.w0, wordAt(record, 0x02)});
+    });
     return part;
 }
 
@@ -74,16 +82,15 @@ Snapshot takeSnapshot() {
         snapshot.parts.push_back(readPart(id));
     }
     sim::setCurrentPart(current);
-    for (const sim::Key& key : sim::keys(kNumberRegionTag)) {
-        auto record = sim::get(kNumberRegionTag, key.w0, key.w1);
-        if (!record || key.w1 != 0) continue;
-        if (auto region = readNumberRegion(key.w0, *record))
-            snapshot.numberRegions.push_back(*region);
-    }
-    for (const sim::Key& key : sim::keys(kMeasureTag)) {
-        auto record = sim::get(kMeasureTag, key.w0, key.w1);
-        if (record && key.w1 == 0) snapshot.measures[key.w0] = *record;
-    }
+    sim::forEachRecord(kNumberRegionTag,
+                       [&](const sim::Key& key, const std::vector<uint8_t>& record) {
+                           if (key.w1 != 0) return;
+                           if (auto region = readNumberRegion(key.w0, record))
+                               snapshot.numberRegions.push_back(*region);
+                       });
+    sim::forEachRecord(kMeasureTag, [&](const sim::Key& key, const std::vector<uint8_t>& record) {
+        if (key.w1 == 0) snapshot.measures.emplace_hint(snapshot.measures.end(), key.w0, record);
+    });
     return snapshot;
 }
 

@@ -74,6 +74,20 @@ std::string truncatedPlugin() {
     return path;
 }
 
+// The real plug-in cut inside its first header, which is 64 bytes in both
+// formats: what the headers describe is read from the file itself (the
+// class and byte order of an ELF file among it).
+TEST(Menu, NamesWhatACutPluginsHeaderDescribes) {
+    const std::string cut = scratch("plugin-of-40-bytes");
+    std::ofstream(kxhost::nativePath(cut), std::ios::binary)
+        << fileText(realPlugin()).substr(0, 40);
+    Outcome r = runKxhost({"menu", cut});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "kxhost: cannot load plug-in " + cut +
+                  ": the file is truncated: its headers describe 64 bytes, it has 40\n");
+}
+
 TEST(Menu, RefusesWhatIsNotAUsablePlugin) {
     struct Case {
         std::vector<std::string> args;
