@@ -198,7 +198,7 @@ void PageServer::route() {
             if (download)
                 res.set_header("Content-Disposition",
                                "attachment; filename=\"" + downloadName(session_.name()) + "\"");
-            res.set_content(session_.current().text,
+            res.set_content(download ? session_.file() : session_.current().text,
                             download ? "application/vnd.recordare.musicxml+xml"
                                      : "application/xml; charset=utf-8");
         };

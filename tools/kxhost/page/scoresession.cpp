@@ -45,6 +45,7 @@ void ScoreSession::open(std::string bytes, const std::string& name) {
     opened.rests = scoreRests(takeSnapshot());
     opened.measures = static_cast<int32_t>(score.layout().front().measures.size());
     name_ = name;
+    encoding_ = score.encoding();
     warnings_ = linesOf(warnings.str());
     pieces_.clear();
     versions_.assign(1, std::move(opened));
@@ -80,6 +81,7 @@ void ScoreSession::openBook(std::vector<File> files) {
                          std::to_string(end));
     }
     name_ = kBookName;
+    encoding_ = musicxml::ScoreEncoding{};
     warnings_ = std::move(warnings);
     pieces_ = std::move(pieces);
     versions_.assign(1, std::move(opened));
@@ -119,6 +121,8 @@ StepOutcome ScoreSession::run(int16_t item, Range measures, const std::string& s
     ++position_;
     return outcome;
 }
+
+std::string ScoreSession::file() const { return musicxml::encodeScore(current().text, encoding_); }
 
 bool ScoreSession::undo() {
     if (position_ == 0) return false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "musicxml/scoreencoding.h"
 #include "tools/kxhost/optionvalues.h"
 #include "tools/kxhost/commands/runcommand.h"
 #include "tools/kxhost/report/snapshot.h"
@@ -25,7 +26,7 @@ struct StepSettings {
 
 // The score as it stands after a step (or as it was opened).
 struct ScoreVersion {
-    std::string text;                    // the MusicXML text
+    std::string text;                    // the MusicXML text, in UTF-8
     std::string step;                    // what was asked ("" for the score as opened)
     std::string report;                  // what `run` printed of the step
     std::string words;                   // what the step did, in words (HTML)
@@ -80,6 +81,10 @@ public:
     const std::vector<ScoreVersion>& versions() const { return versions_; }
     size_t position() const { return position_; }
     const ScoreVersion& current() const { return versions_.at(position_); }
+    // The current score as a file: its text spelled as the file opened was
+    // spelled (a UTF-16 score stays UTF-16, byte-order mark and all), which is
+    // what `run --musicxml` writes for the same steps.
+    std::string file() const;
     // The warnings import gave on the score as opened, one line each.
     const std::vector<std::string>& warnings() const { return warnings_; }
     // A book's pieces, "Title: measures 1 to 29" each; none for a single score.
@@ -88,6 +93,7 @@ public:
 private:
     StepSettings settings_;
     std::string name_;
+    musicxml::ScoreEncoding encoding_;
     std::vector<ScoreVersion> versions_;
     size_t position_ = 0;
     std::vector<std::string> warnings_;

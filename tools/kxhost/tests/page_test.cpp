@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "musicxml/score.h"
+#include "musicxml/scoreencoding.h"
 #include "tools/kxhost/failure.h"
 #include "tools/kxhost/page/pageserver.h"
 #include "tools/kxhost/page/requestguard.h"
@@ -45,6 +46,17 @@ std::string runWrites(const std::string& score, int16_t item, const std::string&
 }
 
 kxhost::StepSettings settings() { return {realPlugin(), 0x1A000000}; }
+
+// The fixture as a program that writes UTF-16 writes it, mark and declaration
+// included, stored where `run --musicxml` can read it.
+std::string utf16Fixture() {
+    std::string text = fileText(fixture());
+    text.replace(text.find("encoding=\"UTF-8\""), 16, "encoding=\"UTF-16\"");
+    const std::string path = scratch("page-utf16.musicxml");
+    std::ofstream(path, std::ios::binary)
+        << musicxml::encodeScore(text, {musicxml::ScoreEncoding::Form::Utf16LittleEndian, true});
+    return path;
+}
 
 TEST(PageGuard, LetsInOnlyTheLoopbackHostWithTheToken) {
     const std::string token = kxhost::newToken();
@@ -105,6 +117,30 @@ TEST(PageSession, StepsAreTheFilesRunWritesOneAfterAnother) {
     session.run(1, Range{1, 8}, "fix indents");
     EXPECT_EQ(session.current().text, runWrites(between, 1, "1-8"));
     EXPECT_EQ(session.position(), 2u);
+}
+
+// The page engraves UTF-8 text, but what a user downloads is the file the
+// same runs write: a UTF-16 score stays UTF-16, mark and all, as it was
+// opened and after every step, and undo gives back the file as opened.
+TEST(PageSession, AUtf16ScoreIsDownloadedInItsOwnEncoding) {
+    const std::string source = utf16Fixture();
+    kxhost::ScoreSession session(settings());
+    session.open(fileText(source), "page-utf16.musicxml");
+    EXPECT_EQ(session.current().text.rfind("<?xml", 0), 0u) << "the page engraves UTF-8";
+    EXPECT_EQ(session.file(), fileText(source));
+
+    ASSERT_EQ(session.run(0, Range{3, 3}, "new piece at 3").invocation.result, 1);
+    const std::string started = runWrites(source, 0, "3");
+    ASSERT_EQ(started.substr(0, 2), "\xFF\xFE") << "run --musicxml keeps the mark";
+    EXPECT_EQ(session.file(), started);
+
+    const std::string between = scratch("page-utf16-between.musicxml");
+    std::ofstream(between, std::ios::binary) << started;
+    session.run(1, Range{1, 8}, "fix indents");
+    EXPECT_EQ(session.file(), runWrites(between, 1, "1-8"));
+    ASSERT_TRUE(session.undo());
+    ASSERT_TRUE(session.undo());
+    EXPECT_EQ(session.file(), fileText(source));
 }
 
 TEST(PageSession, UndoAndRedoWalkTheStepsAndANewStepDropsTheUndoneOnes) {
@@ -313,6 +349,16 @@ TEST_F(PageServerTest, OpensAScoreTakesStepsUndoesAndDownloads) {
 
     auto fixed = post("/api/step", R"({"action": "fix-indent", "first": 2, "last": 8})");
     EXPECT_EQ(json(fixed)["steps"][1], "Fix indents from measure 2 to 8");
+}
+
+TEST_F(PageServerTest, DownloadsAUtf16ScoreAsRunWritesIt) {
+    const std::string source = utf16Fixture();
+    ASSERT_EQ(post("/api/open?name=page-utf16.musicxml", fileText(source))->status, 200);
+    ASSERT_EQ(post("/api/step", R"({"action": "new-piece", "measure": 3})")->status, 200);
+    auto download = client_->Get(withToken("/api/download").c_str());
+    ASSERT_EQ(download->status, 200);
+    EXPECT_EQ(download->body, runWrites(source, 0, "3"));
+    EXPECT_EQ(client_->Get(withToken("/api/score").c_str())->body.rfind("<?xml", 0), 0u);
 }
 
 TEST_F(PageServerTest, JoinsTheScoresOfAFormIntoABook) {
