@@ -423,11 +423,6 @@ private:
 // host that does not count its parts is walked once more, and the two walks
 // must agree, as the walks of rests and regions must.
 bool IsEveryPart(FCParts& parts) {
-    // FX_SetCurrentPartID answers nothing: only FX_GetCurrentPartID shows that a
-    // switch into a linked part took. Without it, a switch the host ignored
-    // would have the worker change the part it came from and answer 1, so such
-    // a host gets the command on a document of the score alone.
-    if (!HostNamesCurrentPart() && parts.GetCount() > 1) return false;
     const int32_t count = FX_CountParts(FRAMEWORK_VERSION);
     if (count >= 0) return count == parts.GetCount();
     FCParts again;
@@ -437,6 +432,15 @@ bool IsEveryPart(FCParts& parts) {
         if (!parts.GetItemAt(i)->IsIdentical(again.GetItemAt(i))) return false;
     }
     return true;
+}
+
+// Whether the host can show that each switch into a part took.
+// FX_SetCurrentPartID answers nothing: only FX_GetCurrentPartID tells. Without
+// it, a switch the host ignored would have the worker change the part it came
+// from and answer 1, so such a host gets the command on a document of the
+// score alone.
+bool CanSwitchIntoEveryPart(const FCParts& parts) {
+    return HostNamesCurrentPart() || parts.GetCount() <= 1;
 }
 
 // The first system of the document sets the indent of every first system of
@@ -802,7 +806,7 @@ bool NewPiece(FCMusicRegion* region) {
 
     FCParts parts;
     parts.LoadAll();
-    if (!IsEveryPart(parts)) return false;
+    if (!CanSwitchIntoEveryPart(parts) || !IsEveryPart(parts)) return false;
     CommandWrites writes;
     bool lost = false;
     bool done;
@@ -825,7 +829,7 @@ bool NewPiece(FCMusicRegion* region) {
 bool FixIndent(FCMusicRegion* region) {
     FCParts parts;
     parts.LoadAll();
-    if (!IsEveryPart(parts)) return false;
+    if (!CanSwitchIntoEveryPart(parts) || !IsEveryPart(parts)) return false;
     CommandWrites writes;
     FCPartIndentFixer fixer(region, &writes);
     try {
